@@ -1,0 +1,80 @@
+# Helpers that keep every folder's CMakeLists.txt a few lines long.
+
+# Adds every direct subfolder of the current source folder that has a CMakeLists.txt.
+function(tavora_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# tavora_library(NAME <target> [DEPS <targets>...])
+# One static library from the .cpp/.h files of the current folder; headers are included as
+# "folder/Header.h" from src/.
+function(tavora_library)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  set_target_properties(${ARG_NAME} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# tavora_program(NAME <executable> SOURCES <files>... DEPS <targets>...)
+# An executable of the program folder; it finds libDidiza32.so beside itself.
+function(tavora_program)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
+  set_target_properties(${ARG_NAME} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${TAVORA_PROGRAM_DIR}
+    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+endfunction()
+
+# tavora_tool(NAME <executable> SOURCES <files>... DEPS <targets>...)
+function(tavora_tool)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
+  set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAVORA_TOOLS_DIR})
+endfunction()
+
+# Environment every test runs in: no display needed, and a registry of its own so that a test
+# never touches the user's settings.
+function(tavora_test_environment test_name)
+  set_property(TEST ${test_name} APPEND PROPERTY ENVIRONMENT
+    QT_QPA_PLATFORM=offscreen
+    TAVORA_REGISTRY=${CMAKE_BINARY_DIR}/test-registry/${test_name}.db
+    TAVORA_PROGRAM_DIR=${TAVORA_PROGRAM_DIR}
+    TAVORA_TOOLS_DIR=${TAVORA_TOOLS_DIR}
+    TAVORA_FIXTURES_DIR=${CMAKE_SOURCE_DIR}/tests/fixtures)
+endfunction()
+
+# tavora_gtest(NAME <executable> SOURCES <files>... DEPS <targets>... [LABELS <labels>...])
+# A GoogleTest executable; each TEST is its own ctest case.
+function(tavora_gtest)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${ARG_NAME} PROPERTIES BUILD_RPATH "${TAVORA_PROGRAM_DIR}")
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+  tavora_test_environment(${ARG_NAME})
+  if(ARG_LABELS)
+    set_property(TEST ${ARG_NAME} PROPERTY LABELS ${ARG_LABELS})
+  endif()
+endfunction()
+
+# tavora_qtest(NAME <executable> SOURCES <files>... DEPS <targets>...)
+# A Qt Test executable for widgets, run offscreen.
+function(tavora_qtest)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} Qt6::Test)
+  set_target_properties(${ARG_NAME} PROPERTIES BUILD_RPATH "${TAVORA_PROGRAM_DIR}")
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+  tavora_test_environment(${ARG_NAME})
+  set_property(TEST ${ARG_NAME} PROPERTY LABELS gui)
+endfunction()
