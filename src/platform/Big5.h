@@ -15,6 +15,8 @@ QString Big5ToUnicode(const QByteArray& big5);
 QByteArray UnicodeToBig5(const QString& text, bool* ok = nullptr);
 
 // True when the byte starts a two-byte Big5 character.
-inline bool IsBig5LeadByte(unsigned char byte) { return byte >= 0x80; }
+inline bool IsBig5LeadByte(unsigned char byte) {
+    return byte >= 0x80;
+}
 
 } // namespace tavora
