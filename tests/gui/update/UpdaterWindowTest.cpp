@@ -1,0 +1,136 @@
+#include "update/UMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using tavora::update::TForm1;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers the next message box with OK and remembers its text.
+class MessageBoxAnswerer : public QObject {
+public:
+    MessageBoxAnswerer() {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts_ << box->text();
+                box->accept();
+            }
+        });
+        timer_.start();
+    }
+    QStringList Texts() const { return texts_; }
+
+private:
+    QTimer timer_;
+    QStringList texts_;
+};
+
+} // namespace
+
+class UpdaterWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir updaterDir_;
+    QTemporaryDir destination_;
+    QByteArray image_;
+
+    // Wraps this test's own executable into a package with the real package tool.
+    void MakePackage(const QString& name) {
+        const QString tool = qEnvironmentVariable("TAVORA_TOOLS_DIR") + "/mkfak";
+        const int status = QProcess::execute(
+            tool, {QCoreApplication::applicationFilePath(), updaterDir_.filePath(name)});
+        QCOMPARE(status, 0);
+    }
+
+    void PressKey(TForm1& form, Qt::Key key) {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+        QTest::keyClick(target, key);
+    }
+
+private slots:
+    void init() {
+        for (const QString& name : {"Lindel.fak", "Tavora.fak"})
+            QFile::remove(updaterDir_.filePath(name));
+        for (const QString& name : {"Lindel", "Tavora"})
+            QFile::remove(destination_.filePath(name));
+        image_ = ReadAll(QCoreApplication::applicationFilePath());
+    }
+
+    void enterWithOnlyLindelPackageWritesLindel() {
+        MakePackage("Lindel.fak");
+        TForm1 form(updaterDir_.path(), destination_.path());
+        QCOMPARE(form.windowTitle(), QString("Lindel更新程式"));
+        QCOMPARE(form.Destination(), destination_.path());
+
+        MessageBoxAnswerer answerer;
+        PressKey(form, Qt::Key_Return);
+
+        QCOMPARE(ReadAll(destination_.filePath("Lindel")), image_);
+        QCOMPARE(QFileInfo(destination_.filePath("Lindel")).size(),
+                 QFileInfo(updaterDir_.filePath("Lindel.fak")).size() - 20);
+        QVERIFY(!QFile::exists(destination_.filePath("Tavora")));
+        QCOMPARE(answerer.Texts(), QStringList{"更新完成."});
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+
+    void withBothPackagesBothAreWritten() {
+        MakePackage("Lindel.fak");
+        MakePackage("Tavora.fak");
+        TForm1 form(updaterDir_.path(), destination_.path() + "/");
+        QCOMPARE(form.windowTitle(), QString("Tavora更新程式"));
+
+        MessageBoxAnswerer answerer;
+        PressKey(form, Qt::Key_Return);
+
+        QCOMPARE(ReadAll(destination_.filePath("Lindel")), image_);
+        QCOMPARE(ReadAll(destination_.filePath("Tavora")), image_);
+        QCOMPARE(answerer.Texts(), QStringList{"更新完成."});
+    }
+
+    void escapeTouchesNothing() {
+        MakePackage("Lindel.fak");
+        QFile old(destination_.filePath("Lindel"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        TForm1 form(updaterDir_.path(), destination_.path());
+
+        PressKey(form, Qt::Key_Escape);
+
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QCOMPARE(ReadAll(destination_.filePath("Lindel")), QByteArray("old"));
+    }
+
+    void missingLindelPackageReportsAndCopiesNothingFurther() {
+        MakePackage("Tavora.fak");
+        TForm1 form(updaterDir_.path(), destination_.path());
+
+        MessageBoxAnswerer answerer;
+        PressKey(form, Qt::Key_Return);
+
+        QCOMPARE(answerer.Texts().size(), 1);
+        QVERIFY(answerer.Texts().first().contains("Lindel.fak"));
+        QVERIFY(!QFile::exists(destination_.filePath("Tavora")));
+        QVERIFY(form.isVisible());
+    }
+};
+
+QTEST_MAIN(UpdaterWindowTest)
+#include "UpdaterWindowTest.moc"
