@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tavora {
+
+// One cue of an SRT file: its number as written, its times in seconds and its text lines.
+struct SrtCue {
+    int number = 0;
+    double start = 0;
+    double end = 0;
+    QStringList lines;
+};
+
+} // namespace tavora

@@ -1,0 +1,76 @@
+#include "SubtitleImporter.h"
+
+#include "CuePairer.h"
+#include "SrtReader.h"
+#include "SubtitleFileWriter.h"
+#include "TextEncoder.h"
+
+#include <QFileInfo>
+
+namespace tavora {
+namespace {
+
+class SentenceEncoder {
+public:
+    SentenceEncoder(const QString& englishSrt, const QString& chineseSrt)
+        : m_englishName(QFileInfo(englishSrt).fileName()),
+          m_chineseName(QFileInfo(chineseSrt).fileName()) {}
+
+    EncodedSentence Encode(const PairedSentence& sentence) {
+        EncodedSentence encoded;
+        encoded.start = sentence.start;
+        if (sentence.english)
+            encoded.english = EncodeCue(*sentence.english, CodePage::Windows1252, m_englishName);
+        if (!sentence.chinese.isEmpty()) {
+            QByteArray chinese;
+            for (const SrtCue& cue : sentence.chinese) {
+                if (!chinese.isEmpty())
+                    chinese += "\r\n";
+                chinese += EncodeCue(cue, CodePage::Big5, m_chineseName);
+            }
+            encoded.chinese = chinese;
+        }
+        return encoded;
+    }
+
+    const QStringList& Warnings() const { return m_warnings; }
+
+private:
+    QByteArray EncodeCue(const SrtCue& cue, CodePage page, const QString& fileName) {
+        QStringList replaced;
+        QByteArray bytes =
+            TextEncoder::Encode(cue.lines.join(QStringLiteral("\r\n")), page, &replaced);
+        for (const QString& character : replaced)
+            m_warnings.append(
+                QStringLiteral("%1 cue %2: \"%3\" (U+%4) is not in %5, written as \"?\"")
+                    .arg(fileName)
+                    .arg(cue.number)
+                    .arg(character)
+                    .arg(QString::number(character.toUcs4().value(0), 16)
+                             .toUpper()
+                             .rightJustified(4, QLatin1Char('0')))
+                    .arg(TextEncoder::Name(page)));
+        return bytes;
+    }
+
+    QString m_englishName;
+    QString m_chineseName;
+    QStringList m_warnings;
+};
+
+} // namespace
+
+SubtitleImporter::Result SubtitleImporter::Import(const QString& englishSrt,
+                                                  const QString& chineseSrt,
+                                                  const QString& outBase) {
+    const QList<PairedSentence> sentences =
+        CuePairer::Pair(SrtReader::ReadFile(englishSrt), SrtReader::ReadFile(chineseSrt));
+    SentenceEncoder encoder(englishSrt, chineseSrt);
+    QList<EncodedSentence> encoded;
+    for (const PairedSentence& sentence : sentences)
+        encoded.append(encoder.Encode(sentence));
+    SubtitleFileWriter::Write(outBase, encoded);
+    return {static_cast<int>(encoded.size()), encoder.Warnings()};
+}
+
+} // namespace tavora
