@@ -1,0 +1,927 @@
+#include "core/Console.h"
+
+#include "core/ConsoleIcons.h"
+#include "core/Discovery.h"
+#include "core/Layout.h"
+#include "core/Startup.h"
+#include "core/TimeFormat.h"
+#include "media/ActiveMovie.h"
+#include "platform/Application.h"
+#include "platform/HelpWindow.h"
+#include "platform/MessagePump.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace tavora {
+
+namespace {
+
+constexpr int InfoPanelHeight = 37;
+constexpr int SpacerWidth = 5;
+constexpr int ConsoleWidth = 485;
+constexpr int ScanInterval = 200;
+constexpr int PositionInterval = 500;
+constexpr int HelpContext = 100;
+constexpr int InitialVolume = 7;
+
+const char* const RateCaptions[TfrmConsole::RateCount] = {"20%",  "50%",  "80%",  "100%", "110%",
+                                                          "130%", "150%", "170%", "200%", "250%",
+                                                          "300%", "500%", "1000%"};
+const int NormalRate = 3; // "100%"
+
+const char* const SizeCaptions[5] = {"原始大小(&R)", "雙倍大小(&D)", "螢幕大小的1/1&6",
+                                     "螢幕大小的1/&4", "螢幕大小的1/&2"};
+const char* const SizeChoices[5] = {"原始大小", "雙倍大小", "螢幕大小的 1/16", "螢幕大小的 1/4",
+                                    "螢幕大小的 1/2"};
+
+// Types of the file dialog: description as shown, then the patterns it stands for.
+struct FileType {
+    const char* description;
+    const char* patterns;
+};
+const FileType FileTypes[] = {
+    {"Video CD(*.dat)", "*.dat"},
+    {"MPEG-1 (*.mpg; *.mpeg; *.mpv; *.mp2; *.mpa)", "*.mpg *.mpeg *.mpv *.mp2 *.mpa"},
+    {"Audio-Video Interleaved (*.avi)", "*.avi"},
+    {"Nonproprietary QuickTime files (*.mov)", "*.mov"},
+    {"Wave(*.wav)", "*.wav"},
+    {"AU (*.au; *.snd)", "*.au *.snd"},
+    {"AIFF (*.aif; *.aiff)", "*.aif *.aiff"},
+    // Names without a dot are files too on this system.
+    {"All Files(*.*)", "*"},
+};
+
+QFrame* NewPanel(QWidget* parent, int width, int height, const QString& name) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->resize(width, height);
+    return panel;
+}
+
+QLabel* NewTimeLabel(QWidget* parent, const QString& name, int pointSize) {
+    auto* label = new QLabel("00:00:00", parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet("color: #00e000;");
+    label->adjustSize();
+    return label;
+}
+
+QAction* NewAction(QObject* parent, const QString& text, const QString& hint = {}) {
+    auto* action = new QAction(text, parent);
+    action->setStatusTip(hint);
+    return action;
+}
+
+QAction* NewCheckable(QObject* parent, const QString& text, bool checked) {
+    auto* action = NewAction(parent, text);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return action;
+}
+
+void ShowPlayerMissing(QWidget* parent) {
+    QMessageBox::information(parent, ApplicationTitle,
+                             QString("你的MicroSoft Active Movie安裝不正確或沒有安裝.") + "\n" +
+                                 "請重新安裝 MicroSoft Active Movie");
+}
+
+bool PlaybackControlCreates() {
+    try {
+        TActiveMovie trial;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+TfrmConsole::TfrmConsole(ConsoleParts parts, QWidget* parent)
+    : QMainWindow(parent), parts_(std::move(parts)) {
+    setObjectName("TfrmConsole");
+    FindCdromDrives();
+    CreateInfoPanel();
+    CreateButtonRows();
+    CreateMenus();
+    CreateContextMenus();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(ScanInterval);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(PositionInterval);
+    ConnectHandlers();
+
+    if (!PlaybackControlCreates()) {
+        playbackAvailable_ = false;
+        ShowPlayerMissing(this);
+    }
+
+    FirstShow = true;
+    SavedInfoHeight = Panel8->height();
+    ToolBar1->setFixedHeight(0);
+    resize(ConsoleWidth, height());
+    move(0, 0);
+    cmbWindowSize->setCurrentIndex(0);
+    tbrVolumn->setValue(InitialVolume);
+    EnableMediaControls(false);
+
+    SetProgramFiles(QCoreApplication::applicationFilePath());
+    LoadLayout();
+    DiscDrive = ChooseDiscDrive();
+    Layout::FitConsole(*this);
+    mnuPrint->setVisible(StudyFeatures);
+    ScanStep = 1;
+    setWindowTitle(ConsoleCaption);
+    qApp->installEventFilter(this);
+}
+
+TfrmConsole::~TfrmConsole() = default;
+
+void TfrmConsole::CreateInfoPanel() {
+    auto* central = new QWidget(this);
+    central->installEventFilter(this);
+    setCentralWidget(central);
+    Panel8 = NewPanel(central, ConsoleWidth, InfoPanelHeight, "Panel8");
+    Panel8->setAutoFillBackground(true);
+    Panel8->setStyleSheet("QFrame#Panel8 { background: black; } QLabel { color: #00e000; }");
+    Panel8->setFixedHeight(InfoPanelHeight);
+    lblDuration = NewTimeLabel(Panel8, "lblDuration", 9);
+    lblPosition = NewTimeLabel(Panel8, "lblPosition", 16);
+    Label1 = new QLabel("起始:", Panel8);
+    lblStart = NewTimeLabel(Panel8, "lblStart", 9);
+    Label2 = new QLabel("結束:", Panel8);
+    lblEnd = NewTimeLabel(Panel8, "lblEnd", 9);
+    lblDuration->move(8, 11);
+    lblPosition->move(110, 4);
+    Label1->move(260, 3);
+    lblStart->move(300, 3);
+    Label2->move(260, 19);
+    lblEnd->move(300, 19);
+}
+
+QToolButton* TfrmConsole::NewButton(QWidget* row, const QString& hint, const QIcon& icon) {
+    auto* button = new QToolButton(row);
+    button->setAutoRaise(true);
+    button->setIcon(icon);
+    button->setIconSize(QSize(18, 18));
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setFixedSize(ButtonSize, ButtonSize);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void TfrmConsole::CreateButtonRows() {
+    using I = ConsoleIcons;
+    QWidget* central = centralWidget();
+    const int rowHeight = ButtonSize + 2;
+
+    ToolBar1 = NewPanel(central, ConsoleWidth, 0, "ToolBar1");
+    ToolBar1->hide();
+    sbnOpen = NewButton(ToolBar1, "開啟檔案", I::Icon(I::Open));
+    sbnClose = NewButton(ToolBar1, "關閉檔案", I::Icon(I::Close));
+    cmbWindowSize = new QComboBox(ToolBar1);
+    for (const char* choice : SizeChoices)
+        cmbWindowSize->addItem(choice);
+
+    ToolBar2 = NewPanel(central, ConsoleWidth, rowHeight, "ToolBar2");
+    ToolBar2->setFixedHeight(rowHeight);
+    sbnPlay = NewButton(ToolBar2, "播放(Ctrl+R)", I::Icon(I::Play));
+    sbnPause = NewButton(ToolBar2, "暫停(Ctrl+P)", I::Icon(I::Pause));
+    sbnStop = NewButton(ToolBar2, "停止(Ctrl+S)", I::Icon(I::Stop));
+    sbnRate = NewButton(ToolBar2, "播放速度", I::Icon(I::Rate));
+    sbnRate->setMouseTracking(true);
+    Panel6 = NewPanel(ToolBar2, SpacerWidth, ButtonSize, "Panel6");
+    sbnFirst = NewButton(ToolBar2, "片頭(Ctrl+Shift+Left)", I::Icon(I::First));
+    sbnPrev = NewButton(ToolBar2, "往後(Ctrl+Left)", I::Icon(I::Prev));
+    sbnNext = NewButton(ToolBar2, "往前(Ctrl+Right)", I::Icon(I::Next));
+    sbnLast = NewButton(ToolBar2, "片尾(Ctrl+Shift+Right)", I::Icon(I::Last));
+    Panel1 = NewPanel(ToolBar2, SpacerWidth, ButtonSize, "Panel1");
+    sbnFullScreen = NewButton(ToolBar2, "全螢幕", I::Icon(I::FullScreen));
+    sbnRepeat = NewButton(ToolBar2, "重覆播放", I::Icon(I::Repeat));
+    sbnRepeat->setCheckable(true);
+    Panel7 = NewPanel(ToolBar2, SpacerWidth, ButtonSize, "Panel7");
+    sbnGoToBookMark = NewButton(ToolBar2, "我的最愛", I::Icon(I::GoToBookMark));
+    sbnAddBookMark = NewButton(ToolBar2, "增加我的最愛", I::Icon(I::AddBookMark));
+    Panel2 = NewPanel(ToolBar2, SpacerWidth, ButtonSize, "Panel2");
+    Image1 = new QLabel(ToolBar2);
+    Image1->setPixmap(I::Icon(I::Speaker).pixmap(18, 18));
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->resize(22, ButtonSize);
+    tbrVolumn = new QSlider(Qt::Horizontal, ToolBar2);
+    tbrVolumn->setRange(0, static_cast<int>(VolumeTable.size()) - 1);
+    tbrVolumn->setPageStep(1);
+    tbrVolumn->setTickPosition(QSlider::NoTicks);
+    tbrVolumn->setToolTip("聲音大小");
+    tbrVolumn->setStatusTip("聲音大小");
+    tbrVolumn->resize(90, ButtonSize);
+    Image2 = new QLabel(ToolBar2);
+    Image2->setPixmap(I::Icon(I::LoudSpeaker).pixmap(18, 18));
+    Image2->setAlignment(Qt::AlignCenter);
+    Image2->resize(22, ButtonSize);
+    pnlMsg = NewPanel(ToolBar2, 30, ButtonSize, "pnlMsg");
+
+    ToolBar3 = NewPanel(central, ConsoleWidth, rowHeight, "ToolBar3");
+    ToolBar3->setFixedHeight(rowHeight);
+    sbnCapture = NewButton(ToolBar3, "抓取畫面", I::Icon(I::Capture));
+    sbnSelectionStart = NewButton(ToolBar3, "開始選擇", I::Icon(I::SelectionStart));
+    sbnSelectionEnd = NewButton(ToolBar3, "結束選擇", I::Icon(I::SelectionEnd));
+    sbnSelectionCancel = NewButton(ToolBar3, "取消選擇", I::Icon(I::SelectionCancel));
+    sbnGoTo = NewButton(ToolBar3, "到", I::Icon(I::GoTo));
+    tbrPosition = new QSlider(Qt::Horizontal, ToolBar3);
+    tbrPosition->setObjectName("tbrPosition");
+    tbrPosition->setRange(0, 0);
+    tbrPosition->setTickPosition(QSlider::NoTicks);
+    tbrPosition->setToolTip("影片位置");
+    tbrPosition->setStatusTip("影片位置");
+    tbrPosition->resize(100, ButtonSize);
+
+    StatusBar1 = statusBar();
+}
+
+void TfrmConsole::CreateMenus() {
+    QMenu* file = menuBar()->addMenu("檔案(&F)");
+    mnuOpen = file->addAction("開啟影片(&O)");
+    mnuClose = file->addAction("關閉影片(&C)");
+    mnuWordHistory = file->addAction("單字查詢歷史");
+    mnuPrint = file->addAction("列印字幕(&F)");
+    mnuExit = file->addAction("離開(&X)");
+
+    QMenu* view = menuBar()->addMenu("檢視(&V)");
+    for (int tag = 0; tag < 5; ++tag) {
+        mnuSizes[tag] = NewCheckable(this, SizeCaptions[tag], false);
+        view->addAction(mnuSizes[tag]);
+    }
+    mnuFullScreen = view->addAction("全螢幕(&F)");
+    mnuPanel = view->addMenu("版面設定(&P)");
+    mnuBasicPanel = NewCheckable(mnuPanel, "基本型(&B)", false);
+    mnuStandarPanel = NewCheckable(mnuPanel, "標準型(&S)", true);
+    mnuAdvancePanel = NewCheckable(mnuPanel, "加強型(&A)", false);
+    mnuPanel->addActions({mnuBasicPanel, mnuStandarPanel, mnuAdvancePanel});
+    mnuRate = view->addMenu("播放速度(&S)");
+    for (int i = 0; i < RateCount; ++i) {
+        mnuRates[i] = NewCheckable(mnuRate, RateCaptions[i], i == NormalRate);
+        mnuRates[i]->setData(RateTags[i]);
+        mnuRate->addAction(mnuRates[i]);
+    }
+
+    mnuBookMark = menuBar()->addMenu("我的最愛(&A)");
+    mnuAddBookMark = mnuBookMark->addAction("加到我的最愛(&A)");
+    mnuOBookMark = mnuBookMark->addAction("組織我的最愛(&O)");
+
+    QMenu* options = menuBar()->addMenu("選項(&O)");
+    mnuShowPicture = NewCheckable(options, "顯示抓取的圖形(&S)", true);
+    mnuFromScreen = NewCheckable(options, "從螢幕上抓取圖形(&R)", false);
+    mnuFromFile = NewCheckable(options, "從檔案中抓取圖形(&F)", true);
+    auto* source = new QActionGroup(options);
+    source->addAction(mnuFromScreen);
+    source->addAction(mnuFromFile);
+    mnuStayOnTop = NewCheckable(options, "顯示在最上層(&T)", false);
+    options->addActions({mnuShowPicture, mnuFromScreen, mnuFromFile, mnuStayOnTop});
+
+    QMenu* help = menuBar()->addMenu("說明(&H)");
+    mnuHelpContext = help->addAction("內容(&C)");
+    mnuAbout = help->addAction("關於(&A)");
+
+    mnuShowEngText = NewCheckable(this, "顯示英文字幕(&E)", true);
+    mnuShowChiText = NewCheckable(this, "顯示中文字幕(&C)", true);
+    mnuHideWord = NewCheckable(this, "部份隱藏單字", false);
+}
+
+void TfrmConsole::CreateContextMenus() {
+    PopupMenu1 = new QMenu(this);
+    mnuPopPlay = PopupMenu1->addAction("播放(Ctrl+&R)");
+    mnuPopPause = PopupMenu1->addAction("暫停(Ctrl+&P)");
+    mnuPopStop = PopupMenu1->addAction("停止(Ctrl+&S)");
+    PopupMenu1->addSeparator();
+    for (int tag = 0; tag < 5; ++tag) {
+        mnuPopSizes[tag] = NewCheckable(PopupMenu1, SizeCaptions[tag], false);
+        PopupMenu1->addAction(mnuPopSizes[tag]);
+    }
+    mnuPopFullScreen = PopupMenu1->addAction("全螢幕(&F)");
+    PopupMenu1->addSeparator();
+    mnuPopBasicPanel = NewCheckable(PopupMenu1, "基本型版面(&B)", false);
+    mnuPopStandarPanel = NewCheckable(PopupMenu1, "標準型版面(&S)", true);
+    mnuPopAdvancePanel = NewCheckable(PopupMenu1, "加強型版面(&A)", false);
+    PopupMenu1->addActions({mnuPopBasicPanel, mnuPopStandarPanel, mnuPopAdvancePanel});
+
+    pupRate = new QMenu(this);
+    for (int i = 0; i < RateCount; ++i) {
+        mnuPopRates[i] = NewCheckable(pupRate, RateCaptions[i], i == NormalRate);
+        mnuPopRates[i]->setData(RateTags[i]);
+        pupRate->addAction(mnuPopRates[i]);
+    }
+}
+
+void TfrmConsole::ConnectHandlers() {
+    auto onClick = [this](QToolButton* button, void (TfrmConsole::*handler)()) {
+        connect(button, &QToolButton::clicked, this, handler);
+    };
+    auto onAction = [this](QAction* action, auto handler) {
+        connect(action, &QAction::triggered, this, handler);
+    };
+    onClick(sbnOpen, &TfrmConsole::sbnOpenClick);
+    onClick(sbnClose, &TfrmConsole::CloseFilm);
+    onClick(sbnPlay, &TfrmConsole::sbnPlayClick);
+    onClick(sbnPause, &TfrmConsole::sbnPauseClick);
+    onClick(sbnStop, &TfrmConsole::sbnStopClick);
+    onClick(sbnRate, &TfrmConsole::sbnRateClick);
+    onClick(sbnFirst, &TfrmConsole::sbnFirstClick);
+    onClick(sbnLast, &TfrmConsole::sbnLastClick);
+    onClick(sbnFullScreen, &TfrmConsole::RestartMovie);
+    onClick(sbnRepeat, &TfrmConsole::sbnRepeatClick);
+    onClick(sbnSelectionStart, &TfrmConsole::sbnSelectionStartClick);
+    onClick(sbnSelectionEnd, &TfrmConsole::sbnSelectionEndClick);
+    onClick(sbnSelectionCancel, &TfrmConsole::sbnSelectionCancelClick);
+    connect(sbnAddBookMark, &QToolButton::clicked, mnuAddBookMark, &QAction::trigger);
+    connect(sbnGoToBookMark, &QToolButton::clicked, mnuOBookMark, &QAction::trigger);
+    sbnPrev->installEventFilter(this);
+    sbnNext->installEventFilter(this);
+    sbnRate->installEventFilter(this);
+    connect(Timer1, &QTimer::timeout, this, &TfrmConsole::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &TfrmConsole::Timer2Timer);
+    // The bar's actions come from the user only; values set from code run no handler.
+    connect(tbrPosition, &QSlider::actionTriggered, this, &TfrmConsole::tbrPositionChange);
+    connect(tbrVolumn, &QSlider::valueChanged, this, &TfrmConsole::tbrVolumnChange);
+    connect(cmbWindowSize, &QComboBox::activated, this, &TfrmConsole::ApplyWindowSize);
+
+    onAction(mnuOpen, &TfrmConsole::sbnOpenClick);
+    onAction(mnuClose, &TfrmConsole::CloseFilm);
+    onAction(mnuExit, &TfrmConsole::close);
+    onAction(mnuFullScreen, &TfrmConsole::RestartMovie);
+    onAction(mnuPopFullScreen, &TfrmConsole::RestartMovie);
+    onAction(mnuPopPlay, &TfrmConsole::sbnPlayClick);
+    onAction(mnuPopPause, &TfrmConsole::sbnPauseClick);
+    onAction(mnuPopStop, &TfrmConsole::sbnStopClick);
+    for (int tag = 0; tag < 5; ++tag) {
+        onAction(mnuSizes[tag], [this, tag] { mnuOrignalClick(tag); });
+        onAction(mnuPopSizes[tag], [this, tag] { mnuOrignalClick(tag); });
+    }
+    onAction(mnuBasicPanel, &TfrmConsole::mnuBasicPanelClick);
+    onAction(mnuPopBasicPanel, &TfrmConsole::mnuBasicPanelClick);
+    onAction(mnuStandarPanel, &TfrmConsole::mnuStandarPanelClick);
+    onAction(mnuPopStandarPanel, &TfrmConsole::mnuStandarPanelClick);
+    onAction(mnuAdvancePanel, &TfrmConsole::mnuAdvancePanelClick);
+    onAction(mnuPopAdvancePanel, &TfrmConsole::mnuAdvancePanelClick);
+    for (int i = 0; i < RateCount; ++i) {
+        onAction(mnuRates[i], [this, i] { RateItemClick(i); });
+        onAction(mnuPopRates[i], [this, i] { PopRateItemClick(i); });
+    }
+    connect(pupRate, &QMenu::aboutToShow, this, [this] {
+        for (int i = 0; i < RateCount; ++i)
+            mnuPopRates[i]->setChecked(mnuRates[i]->isChecked());
+    });
+    connect(mnuStayOnTop, &QAction::toggled, this, [this](bool onTop) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        show();
+    });
+    onAction(mnuHelpContext, [] { ShowHelp(HelpFileName, HelpContext); });
+}
+
+QList<QObject*> TfrmConsole::MediaControls() const {
+    QList<QObject*> controls{sbnRepeat,         sbnFullScreen,    cmbWindowSize,
+                             sbnPlay,           sbnPause,         sbnStop,
+                             sbnRate,           sbnFirst,         sbnPrev,
+                             sbnNext,           sbnLast,          tbrVolumn,
+                             sbnSelectionStart, sbnSelectionEnd,  sbnSelectionCancel,
+                             sbnCapture,        sbnGoTo,          tbrPosition,
+                             sbnGoToBookMark,   sbnAddBookMark,   mnuBookMark->menuAction(),
+                             mnuFullScreen,     mnuPopPlay,       mnuPopPause,
+                             mnuPopStop,        mnuPopFullScreen, mnuRate->menuAction(),
+                             mnuPrint};
+    for (int tag = 0; tag < 5; ++tag)
+        controls << mnuSizes[tag] << mnuPopSizes[tag];
+    return controls;
+}
+
+void TfrmConsole::EnableMediaControls(bool enabled) {
+    for (QObject* control : MediaControls()) {
+        if (auto* widget = qobject_cast<QWidget*>(control))
+            widget->setEnabled(enabled);
+        else if (auto* action = qobject_cast<QAction*>(control))
+            action->setEnabled(enabled);
+    }
+    if (enabled)
+        Timer2->start();
+    else
+        Timer2->stop();
+}
+
+TActiveMovie* TfrmConsole::Movie() const {
+    return CurrentPlayWindow ? CurrentPlayWindow->Movie() : nullptr;
+}
+
+QString TfrmConsole::FilmKey() const {
+    return CurrentPlayWindow ? CurrentPlayWindow->FilmKey() : QString();
+}
+
+QWidget* TfrmConsole::PlayWindow() const {
+    return CurrentPlayWindow.data();
+}
+
+void TfrmConsole::OpenFilm(const QString& path) {
+    CurrentPlayWindow = parts_.createPlayWindow(*this);
+    if (CurrentPlayWindow->PlayerMissing()) {
+        ShowPlayerMissing(this);
+        return;
+    }
+    CurrentPlayWindow->OpenMovie(path);
+}
+
+void TfrmConsole::CloseFilm() {
+    emit FilmClosing();
+    if (CurrentPlayWindow) {
+        EnableMediaControls(false);
+        CurrentPlayWindow->StopSubtitles();
+        if (TActiveMovie* movie = CurrentPlayWindow->Movie()) {
+            try {
+                movie->SetFileName({});
+            } catch (const std::exception&) {
+                // The window goes anyway; a control that fails to let go changes nothing here.
+            }
+        }
+        PumpMessages();
+        if (CurrentPlayWindow)
+            CurrentPlayWindow->deleteLater();
+    }
+    EnableMediaControls(false);
+}
+
+void TfrmConsole::ApplyRepeatAndVolume() {
+    sbnRepeatClick();
+    tbrVolumnChange();
+}
+
+void TfrmConsole::ShowMovieState(int state) {
+    if (state < TActiveMovie::Stopped || state > TActiveMovie::Running)
+        return;
+    const bool play = state != TActiveMovie::Running;
+    const bool pause = state == TActiveMovie::Running;
+    const bool stop = state != TActiveMovie::Stopped;
+    sbnPlay->setEnabled(play);
+    mnuPopPlay->setEnabled(play);
+    sbnPause->setEnabled(pause);
+    mnuPopPause->setEnabled(pause);
+    sbnStop->setEnabled(stop);
+    mnuPopStop->setEnabled(stop);
+}
+
+void TfrmConsole::ShowMoviePosition(double position) {
+    tbrPosition->setValue(RoundSecondsHalfEven(position));
+    lblPosition->setText(FormatSeconds(position));
+}
+
+void TfrmConsole::ShowFilmTimes() {
+    if (TActiveMovie* movie = Movie()) {
+        lblDuration->setText(FormatSeconds(movie->Duration()));
+        ShowSelection();
+    }
+}
+
+void TfrmConsole::ShowSelection() {
+    if (TActiveMovie* movie = Movie()) {
+        lblStart->setText(FormatSeconds(movie->SelectionStart()));
+        lblEnd->setText(FormatSeconds(movie->SelectionEnd()));
+    }
+}
+
+void TfrmConsole::sbnOpenClick() {
+    if (ClassroomMode) {
+        const FilmChoice choice = parts_.selectFilm(this);
+        if (choice.result == FilmChoice::Ok)
+            OpenChosenFilm(choice);
+        if (choice.result != FilmChoice::Browse) {
+            ConsoleActivated = false;
+            return;
+        }
+    }
+    RunFileDialog();
+    ConsoleActivated = false;
+}
+
+void TfrmConsole::OpenChosenFilm(const FilmChoice& choice) {
+    for (;;) {
+        if (const auto path = LocateFilm(choice.key)) {
+            CloseFilm();
+            PumpMessages();
+            OpenFilm(*path);
+            return;
+        }
+        if (!AskForDisc(choice.title, this))
+            return;
+    }
+}
+
+void TfrmConsole::RunFileDialog() {
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The description already names the patterns; the patterns after it only drive the filter.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList filters;
+    for (const FileType& type : FileTypes)
+        filters << QString("%1 (%2)").arg(type.description, type.patterns);
+    dialog.setNameFilters(filters);
+    // Film discs spell names in capitals: the patterns match without case.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (!openDialogFolder_.isEmpty())
+        dialog.setDirectory(openDialogFolder_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    CloseFilm();
+    PumpMessages();
+    openDialogFolder_.clear();
+    OpenFilm(path);
+}
+
+void TfrmConsole::StartupOpen() {
+    if (FilmArgument.isEmpty()) {
+        openDialogFolder_ = StartupFolder();
+        sbnOpenClick();
+        return;
+    }
+    FilmTitle = RegisteredTitle(FilmArgument);
+    try {
+        for (;;) {
+            const QString path = StartupFilmPath(FilmArgument);
+            if (!path.isEmpty() && QFileInfo(path).isFile() && FilmKeyOf(path) == FilmArgument) {
+                OpenFilm(path);
+                return;
+            }
+            if (FilmTitle.isEmpty() || !AskForDisc(FilmTitle, this))
+                return;
+        }
+    } catch (const std::runtime_error& error) {
+        TApplication::ShowException(QString::fromStdString(error.what()));
+    }
+}
+
+void TfrmConsole::sbnPlayClick() {
+    if (TActiveMovie* movie = Movie())
+        movie->Run();
+}
+
+void TfrmConsole::sbnPauseClick() {
+    if (TActiveMovie* movie = Movie())
+        movie->Pause();
+}
+
+void TfrmConsole::sbnStopClick() {
+    if (TActiveMovie* movie = Movie())
+        movie->Stop();
+}
+
+void TfrmConsole::sbnFirstClick() {
+    if (TActiveMovie* movie = Movie())
+        movie->SetCurrentPosition(movie->SelectionStart());
+}
+
+void TfrmConsole::sbnLastClick() {
+    if (TActiveMovie* movie = Movie())
+        movie->SetCurrentPosition(movie->SelectionEnd());
+}
+
+void TfrmConsole::ScanStepOnce() {
+    TActiveMovie* movie = Movie();
+    if (!movie)
+        return;
+    const double position = movie->CurrentPosition();
+    const double next = ScanBackward ? std::max(0.0, position - ScanStep)
+                                     : std::min(movie->Duration(), position + ScanStep);
+    movie->SetCurrentPosition(next);
+}
+
+void TfrmConsole::ScanPress(bool backward) {
+    if (!Movie())
+        return;
+    ScanBackward = backward;
+    Timer1->start();
+    ScanStepOnce();
+}
+
+void TfrmConsole::Timer1Timer() {
+    ScanStepOnce();
+    ++ScanTicks;
+    if (ScanTicks == 3) {
+        Timer1->setInterval(100);
+    } else if (ScanTicks == 5) {
+        Timer1->setInterval(50);
+        ScanStep = 3;
+    } else if (ScanTicks == 10) {
+        Timer1->setInterval(10);
+        ScanStep = 10;
+    }
+}
+
+void TfrmConsole::ScanRelease() {
+    Timer1->stop();
+    ScanTicks = 0;
+    Timer1->setInterval(ScanInterval);
+    ScanStep = 1;
+}
+
+void TfrmConsole::Timer2Timer() {
+    TActiveMovie* movie = Movie();
+    if (!tbrPosition->isEnabled() || !movie)
+        return;
+    try {
+        const double position = movie->CurrentPosition();
+        tbrPosition->setValue(TruncateSeconds(position));
+        lblPosition->setText(FormatSeconds(position));
+    } catch (const std::exception&) {
+        // The next tick reads again.
+    }
+}
+
+void TfrmConsole::tbrPositionChange() {
+    if (TActiveMovie* movie = Movie())
+        movie->SetCurrentPosition(tbrPosition->sliderPosition());
+}
+
+void TfrmConsole::tbrVolumnChange() {
+    TActiveMovie* movie = Movie();
+    if (!movie)
+        return;
+    try {
+        movie->SetVolume(VolumeTable[static_cast<size_t>(tbrVolumn->value())]);
+    } catch (const std::exception&) {
+        tbrVolumn->setEnabled(false);
+    }
+}
+
+void TfrmConsole::sbnRepeatClick() {
+    if (TActiveMovie* movie = Movie())
+        movie->SetPlayCount(sbnRepeat->isChecked() ? 0 : 1);
+}
+
+void TfrmConsole::sbnSelectionStartClick() {
+    if (TActiveMovie* movie = Movie()) {
+        movie->SetSelectionStart(movie->CurrentPosition());
+        lblStart->setText(FormatSeconds(movie->SelectionStart()));
+    }
+}
+
+void TfrmConsole::sbnSelectionEndClick() {
+    if (TActiveMovie* movie = Movie()) {
+        movie->SetSelectionEnd(movie->CurrentPosition());
+        lblEnd->setText(FormatSeconds(movie->SelectionEnd()));
+    }
+}
+
+void TfrmConsole::sbnSelectionCancelClick() {
+    TActiveMovie* movie = Movie();
+    if (!movie)
+        return;
+    const double position = movie->CurrentPosition();
+    movie->SetSelectionStart(0);
+    movie->SetSelectionEnd(movie->Duration());
+    if (movie->CurrentState() == TActiveMovie::Running)
+        movie->SetCurrentPosition(position);
+    ShowSelection();
+}
+
+void TfrmConsole::ApplyRate(int index) {
+    for (QAction* item : mnuRates)
+        item->setChecked(false);
+    mnuRates[index]->setChecked(true);
+    if (TActiveMovie* movie = Movie())
+        movie->SetRate(RateTags[index] / 10.0);
+}
+
+void TfrmConsole::RateItemClick(int index) {
+    ApplyRate(index);
+}
+
+void TfrmConsole::PopRateItemClick(int index) {
+    ApplyRate(index);
+    for (int i = 0; i < RateCount; ++i)
+        mnuPopRates[i]->setChecked(i == index);
+}
+
+void TfrmConsole::sbnRateClick() {
+    pupRate->popup(sbnRate->mapToGlobal(ratePoint_));
+}
+
+void TfrmConsole::ApplyWindowSize() {
+    ConsolePlayWindow* window = CurrentPlayWindow;
+    TActiveMovie* movie = Movie();
+    if (!window || !movie)
+        return;
+    for (QAction* item : mnuSizes)
+        item->setChecked(false);
+    const int index = cmbWindowSize->currentIndex();
+    movie->SetMovieWindowSize(index);
+    window->FitToMovie(0);
+    window->move(Layout::KeptOnScreen(window->frameGeometry(), window->screen()->size()));
+    mnuSizes[index]->setChecked(true);
+    window->RunResizeHandler();
+}
+
+void TfrmConsole::mnuOrignalClick(int tag) {
+    cmbWindowSize->setCurrentIndex(tag);
+    ApplyWindowSize();
+    for (int i = 0; i < 5; ++i)
+        mnuSizes[i]->setChecked(i == tag);
+}
+
+void TfrmConsole::CheckLayoutItem(QAction* item) {
+    for (QAction* each : {mnuBasicPanel, mnuStandarPanel, mnuAdvancePanel})
+        each->setChecked(each == item);
+}
+
+void TfrmConsole::mnuBasicPanelClick() {
+    CheckLayoutItem(mnuBasicPanel);
+    Layout::Arrange(*this, Layout::Basic);
+}
+
+void TfrmConsole::mnuStandarPanelClick() {
+    CheckLayoutItem(mnuStandarPanel);
+    Layout::Arrange(*this, Layout::Standard);
+}
+
+void TfrmConsole::mnuAdvancePanelClick() {
+    CheckLayoutItem(mnuAdvancePanel);
+    Layout::Arrange(*this, Layout::Advanced);
+}
+
+void TfrmConsole::LoadLayout() {
+    switch (Layout::ReadPanel(ClassroomMode, StudyFeatures)) {
+    case Layout::Basic:
+        mnuBasicPanelClick();
+        break;
+    case Layout::Standard:
+        mnuStandarPanelClick();
+        break;
+    case Layout::Advanced:
+        mnuAdvancePanelClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmConsole::SaveLayout() {
+    int kind = Layout::Basic;
+    if (mnuAdvancePanel->isChecked())
+        kind = Layout::Advanced;
+    else if (mnuStandarPanel->isChecked() || !mnuBasicPanel->isChecked())
+        kind = Layout::Standard;
+    Layout::WritePanel(kind);
+}
+
+void TfrmConsole::RestartMovie() {
+    TActiveMovie* movie = Movie();
+    if (!movie)
+        return;
+    movie->Pause();
+    movie->SetFullScreenMode(true);
+    movie->Run();
+    movie->SetFullScreenMode(false);
+}
+
+bool TfrmConsole::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    if (ctrl && shift && key == Qt::Key_Left) {
+        sbnFirstClick();
+    } else if (ctrl && shift && key == Qt::Key_Right) {
+        sbnLastClick();
+    } else if (ctrl && key == Qt::Key_R) {
+        sbnPlayClick();
+    } else if (ctrl && key == Qt::Key_P) {
+        sbnPauseClick();
+    } else if (ctrl && key == Qt::Key_S) {
+        sbnStopClick();
+    } else if (ctrl && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        ScanPress(key == Qt::Key_Left);
+        ScanRelease();
+    } else {
+        if (!ctrl && key == Qt::Key_F8)
+            mnuAddBookMark->trigger();
+        else if (!ctrl && key == Qt::Key_F9)
+            mnuOBookMark->trigger();
+        else if (!ctrl && key == Qt::Key_F10)
+            sbnCapture->click();
+        else if (!ctrl && key == Qt::Key_F11 && CurrentPlayWindow) {
+            CurrentPlayWindow->raise();
+            CurrentPlayWindow->activateWindow();
+            ConsoleActivated = false;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == centralWidget() && type == QEvent::Resize) {
+        Layout::PlaceRows(*this);
+    } else if ((watched == sbnPrev || watched == sbnNext) &&
+               (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+        // Any mouse button scans, for as long as it is held.
+        if (type == QEvent::MouseButtonRelease)
+            ScanRelease();
+        else if (static_cast<QWidget*>(watched)->isEnabled())
+            ScanPress(watched == sbnPrev);
+    } else if (watched == sbnRate && type == QEvent::MouseMove) {
+        ratePoint_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+    } else if (type == QEvent::KeyPress) {
+        // Key preview: the console sees a key before the control it was sent to (the focused one,
+        // or the window itself); the events its parents see afterwards are the same key again.
+        QWidget* first = QApplication::focusWidget();
+        if (!first)
+            first = QApplication::activeWindow();
+        if (watched != first || first->window() != this)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool controlCharacter =
+            key->modifiers() & Qt::ControlModifier &&
+            (key->key() == Qt::Key_P || key->key() == Qt::Key_R || key->key() == Qt::Key_S);
+        if (tbrPosition->isEnabled() && HandleKey(key->key(), key->modifiers()))
+            return true;
+        return controlCharacter;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmConsole::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!FirstShow)
+        return;
+    FirstShow = false;
+    // After the window is on the screen, so that the dialogs of the opening have it as parent.
+    QTimer::singleShot(0, this, [this] {
+        if (ClassroomMode)
+            emit OpenDictionary();
+        if (mnuBasicPanel->isChecked())
+            mnuBasicPanelClick();
+        else if (mnuAdvancePanel->isChecked())
+            mnuAdvancePanelClick();
+        else
+            mnuStandarPanelClick();
+        StartupOpen();
+        PumpMessages();
+        lower();
+        ConsoleActivated = false;
+    });
+}
+
+void TfrmConsole::closeEvent(QCloseEvent* event) {
+    Timer2->stop();
+    PumpMessages();
+    PumpMessages();
+    if (CurrentPlayWindow) {
+        try {
+            CurrentPlayWindow->close();
+        } catch (const std::exception&) {
+            // The program is ending; the window goes with it.
+        }
+        CurrentPlayWindow = nullptr;
+    }
+    PumpMessages();
+    PumpMessages();
+    emit CloseDictionary();
+    SaveLayout();
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmConsole::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ConsoleActivated = true;
+    QMainWindow::changeEvent(event);
+}
+
+void TfrmConsole::contextMenuEvent(QContextMenuEvent* event) {
+    ShowPopupMenu(event->globalPos());
+}
+
+void TfrmConsole::ShowPopupMenu(const QPoint& globalPos) {
+    for (int tag = 0; tag < 5; ++tag)
+        mnuPopSizes[tag]->setChecked(mnuSizes[tag]->isChecked());
+    mnuPopBasicPanel->setChecked(mnuBasicPanel->isChecked());
+    mnuPopStandarPanel->setChecked(mnuStandarPanel->isChecked());
+    mnuPopAdvancePanel->setChecked(mnuAdvancePanel->isChecked());
+    PopupMenu1->popup(globalPos);
+}
+
+} // namespace tavora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace tavora {
+
+// Finding the classroom's films on the CD-ROM drives. A film is known by its FilmKey: the file's
+// name (no folder) followed by its size in bytes in decimal, for example "AVSEQ01.DAT2048".
+
+inline QString CdromDrives;  // lower-case letters of the CD-ROM drives, in drive order
+inline char DiscDrive = 'c'; // first CD-ROM drive, "c" when there is none
+
+// Registry key of all settings, and of one film's values.
+inline constexpr char SettingsKey[] = "Software\\Tavora";
+QString FilmRegistryKey(const QString& filmKey);
+
+// The key of the file at the native path. Throws std::runtime_error with the system's message
+// when the file cannot be opened for reading.
+QString FilmKeyOf(const QString& path);
+
+// Fills CdromDrives; true when there is any.
+bool FindCdromDrives();
+// The first CD-ROM drive, or 'c'.
+char ChooseDiscDrive();
+
+// Name of the first entry of the native folder that matches the pattern and whose name followed by
+// its size equals the key, both without case.
+std::optional<QString> MatchFilmKey(const QString& key, const QString& folder,
+                                    const QString& pattern);
+
+// Native path of the film on the CD-ROM drives: first each drive's "Mpegav" folder, then each
+// drive's root, "*.dat" files only.
+std::optional<QString> LocateFilm(const QString& key);
+
+// Asks for the disc of the film with the title; true when the user answers OK.
+bool AskForDisc(const QString& title, QWidget* parent = nullptr);
+
+// Start-up opening. The folder the file dialog starts in: the disc drive's "Mpegav" folder when it
+// exists, else the drive's root when it holds anything, else ProgramDir.
+QString StartupFolder();
+// Native path at which start-up looks for the film of the key: the disc drive's "Mpegav" folder
+// and the key up to three characters past its first "." (its first three without one).
+QString StartupFilmPath(const QString& filmKey);
+// Title registered for the film key, empty when the key or the value is missing or unreadable.
+QString RegisteredTitle(const QString& filmKey);
+
+} // namespace tavora

@@ -1,0 +1,127 @@
+#include "core/Layout.h"
+
+#include "core/Console.h"
+#include "core/Discovery.h"
+#include "platform/Registry.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace tavora {
+
+namespace {
+
+constexpr char PanelValue[] = "Panel";
+constexpr int RightMargin = 5;
+
+// Places the widgets one after the other from the left, each shown; returns the next left.
+int PlaceInRow(const QList<QWidget*>& widgets, int left) {
+    for (QWidget* widget : widgets) {
+        widget->move(left, 0);
+        widget->show();
+        left += widget->width();
+    }
+    return left;
+}
+
+} // namespace
+
+int Layout::ReadPanel(bool classroomMode, bool& studyFeatures) {
+    Registry registry;
+    if (!registry.OpenKey(SettingsKey, false))
+        return Standard;
+    studyFeatures = classroomMode;
+    try {
+        return static_cast<int>(registry.ReadInteger(PanelValue));
+    } catch (const RegistryError&) {
+        return Standard;
+    }
+}
+
+void Layout::WritePanel(int kind) {
+    Registry registry;
+    if (!registry.OpenKey(SettingsKey, true))
+        return;
+    try {
+        registry.WriteInteger(PanelValue, static_cast<uint32_t>(kind));
+    } catch (const RegistryError&) {
+        // The layout is only a convenience; the next run starts with the standard one.
+    }
+}
+
+void Layout::Arrange(TfrmConsole& c, Kind kind) {
+    const QList<QWidget*> optional{c.Panel6,
+                                   c.sbnFirst,
+                                   c.sbnPrev,
+                                   c.sbnNext,
+                                   c.sbnLast,
+                                   c.Panel1,
+                                   c.sbnFullScreen,
+                                   c.sbnRepeat,
+                                   c.Panel7,
+                                   c.sbnGoToBookMark,
+                                   c.sbnAddBookMark,
+                                   c.sbnCapture,
+                                   c.sbnSelectionStart,
+                                   c.sbnSelectionEnd,
+                                   c.sbnSelectionCancel,
+                                   c.sbnGoTo};
+    for (QWidget* widget : optional)
+        widget->hide();
+
+    QList<QWidget*> row{c.sbnPlay, c.sbnPause, c.sbnStop, c.sbnRate};
+    QList<QWidget*> lower;
+    if (kind == Advanced)
+        row << c.Panel6 << c.sbnFirst << c.sbnPrev << c.sbnNext << c.sbnLast;
+    if (kind != Basic)
+        row << c.Panel1 << c.sbnFullScreen << c.sbnRepeat;
+    if (kind == Advanced)
+        row << c.Panel7 << c.sbnGoToBookMark << c.sbnAddBookMark;
+    row << c.Panel2 << c.Image1 << c.tbrVolumn << c.Image2 << c.pnlMsg;
+    if (kind != Basic)
+        lower << c.sbnCapture;
+    if (kind == Advanced)
+        lower << c.sbnSelectionStart << c.sbnSelectionEnd << c.sbnSelectionCancel << c.sbnGoTo;
+    lower << c.tbrPosition;
+    PlaceInRow(row, 0);
+    PlaceInRow(lower, 0);
+
+    c.Panel8->setVisible(kind != Basic);
+    c.Panel8->setFixedHeight(kind == Basic ? 0 : c.SavedInfoHeight);
+    FitConsole(c);
+}
+
+void Layout::FitConsole(TfrmConsole& c) {
+    const int rows =
+        c.Panel8->height() + c.ToolBar1->height() + c.ToolBar2->height() + c.ToolBar3->height();
+    c.centralWidget()->setFixedHeight(rows);
+    c.resize(c.width(), c.sizeHint().height());
+    PlaceRows(c);
+}
+
+void Layout::PlaceRows(TfrmConsole& c) {
+    const int width = c.centralWidget()->width();
+    int top = 0;
+    for (QWidget* row : {static_cast<QWidget*>(c.Panel8), static_cast<QWidget*>(c.ToolBar1),
+                         static_cast<QWidget*>(c.ToolBar2), static_cast<QWidget*>(c.ToolBar3)}) {
+        row->setGeometry(0, top, width, row->height());
+        top += row->height();
+    }
+    c.tbrPosition->resize(std::max(0, c.ToolBar3->width() - c.tbrPosition->x() - RightMargin),
+                          c.tbrPosition->height());
+}
+
+QPoint Layout::KeptOnScreen(const QRect& frame, const QSize& screen) {
+    int left = frame.left();
+    int top = frame.top();
+    if (left + frame.width() > screen.width())
+        left = screen.width() - frame.width();
+    if (top + frame.height() > screen.height())
+        top = screen.height() - frame.height();
+    return {std::max(0, left), std::max(0, top)};
+}
+
+} // namespace tavora
