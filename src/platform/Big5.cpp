@@ -10,7 +10,9 @@ constexpr const char* kCodePage = "windows-950";
 } // namespace
 
 QString Big5ToUnicode(const QByteArray& big5) {
-    QStringDecoder decoder(kCodePage);
+    // Stateless: a lead byte cut off at the end is an invalid sequence, not one awaiting more
+    // input.
+    QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
     return decoder.decode(big5);
 }
 

@@ -1,9 +1,11 @@
 #include "platform/Registry.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <QThread>
 #include <QtEndian>
 #include <cstdio>
 #include <sqlite3.h>
@@ -12,6 +14,7 @@ namespace tavora {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyRetryMs = 10;
 
 // Keys are stored by their lower-cased full path, so a lookup is one indexed equality; the spelled
 // leaf name is kept for listing. A key's subtree is the range [path + "\", path + "]"), because
@@ -168,7 +171,7 @@ struct Registry::Store {
         usable = true;
         try {
             // A read-only file stays readable in its old journal mode.
-            Query(*this, "PRAGMA journal_mode=WAL").Run();
+            RetryWhileBusy([&] { Query(*this, "PRAGMA journal_mode=WAL").Run(); });
         } catch (const SqlFailure& failure) {
             if (IsDamage(failure.code)) {
                 Disable(failure);
@@ -177,13 +180,12 @@ struct Registry::Store {
         }
         try {
             // The first statement that reads the file tells a damaged file from a good one.
-            Exec("PRAGMA synchronous=NORMAL");
-            Query exists(*this, "SELECT count(*) FROM sqlite_master WHERE name='vals'");
-            if (!exists.Next() || exists.Integer(0) == 0) {
-                Exec("BEGIN IMMEDIATE");
-                Exec(kSchema);
-                Exec("COMMIT");
-            }
+            RetryWhileBusy([&] {
+                Exec("PRAGMA synchronous=NORMAL");
+                Query exists(*this, "SELECT count(*) FROM sqlite_master WHERE name='vals'");
+                if (!exists.Next() || exists.Integer(0) == 0)
+                    Transaction([&] { Exec(kSchema); });
+            });
         } catch (const SqlFailure& failure) {
             Disable(failure);
         }
@@ -219,12 +221,42 @@ struct Registry::Store {
         Close();
     }
 
+    // SQLite answers "busy" without waiting in a few cases, such as while another program switches
+    // a new file to WAL or recovers its log; those are tried again for as long as a wait would
+    // last.
+    template <typename Body> void RetryWhileBusy(Body body) {
+        const QDeadlineTimer deadline(kBusyTimeoutMs);
+        for (;;) {
+            try {
+                body();
+                return;
+            } catch (const SqlFailure& failure) {
+                if ((failure.code & 0xff) != SQLITE_BUSY || deadline.hasExpired())
+                    throw;
+            }
+            QThread::msleep(kBusyRetryMs);
+        }
+    }
+
+    template <typename Body> void Transaction(Body body) {
+        Exec("BEGIN IMMEDIATE");
+        try {
+            body();
+            Exec("COMMIT");
+        } catch (const SqlFailure&) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
     // Runs a read; a failing read finds nothing, and a damaged file turns the store off.
     template <typename Result, typename Body> Result Read(Result nothing, Body body) {
         if (!usable)
             return nothing;
         try {
-            return body();
+            Result result = nothing;
+            RetryWhileBusy([&] { result = body(); });
+            return result;
         } catch (const SqlFailure& failure) {
             if (IsDamage(failure.code))
                 Disable(failure);
@@ -240,14 +272,7 @@ struct Registry::Store {
         if (!usable)
             return;
         try {
-            Exec("BEGIN IMMEDIATE");
-            try {
-                body();
-                Exec("COMMIT");
-            } catch (const SqlFailure&) {
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                throw;
-            }
+            RetryWhileBusy([&] { Transaction(body); });
         } catch (const SqlFailure& failure) {
             if (IsDamage(failure.code)) {
                 Disable(failure);
@@ -385,10 +410,10 @@ bool Registry::DeleteKey(const QString& key) {
         Query(*store_, "DELETE FROM vals WHERE key=? OR (key>=? AND key<?)")
             .Bind(path)
             .Bind(subtree)
-            .Bind(SubtreeEnd(subtree))
+            .Bind(SubtreeEnd(path))
             .Run();
         Query keys(*store_, "DELETE FROM keys WHERE path=? OR (path>=? AND path<?)");
-        keys.Bind(path).Bind(subtree).Bind(SubtreeEnd(subtree)).Run();
+        keys.Bind(path).Bind(subtree).Bind(SubtreeEnd(path)).Run();
         deleted = keys.Changes() > 0;
     });
     return deleted;

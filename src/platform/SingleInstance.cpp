@@ -45,13 +45,12 @@ SingleInstance::SingleInstance(const QString& windowClass, const QString& captio
             peer->deleteLater();
         }
     });
-    if (server_->listen(name))
+    // Listening would replace a live holder's socket, so ask first. A socket nobody answers was
+    // left behind by a run that crashed.
+    if (IsRunning(windowClass, caption))
         return;
-    if (server_->serverError() == QAbstractSocket::AddressInUseError &&
-        !IsRunning(windowClass, caption)) {
-        QLocalServer::removeServer(name); // left behind by a run that crashed
-        server_->listen(name);
-    }
+    QLocalServer::removeServer(name);
+    server_->listen(name);
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -135,6 +135,11 @@ bool RegFileParser::ParseValue(const QString& valueLine) {
     if (!currentKey_)
         return Fail(QStringLiteral("a value must follow a key line"));
     QString line = valueLine;
+    const qsizetype startLine = lineIndex_; // a string or byte list may run on to later lines
+    const auto failHere = [&](const QString& message) {
+        lineIndex_ = startLine;
+        return Fail(message);
+    };
     RegOperation operation{RegOperation::Kind::SetValue, *currentKey_, {}, {}, {}, 0, {}};
     qsizetype pos = 0;
     if (line[0] == '@') {
@@ -142,19 +147,19 @@ bool RegFileParser::ParseValue(const QString& valueLine) {
     } else {
         const std::optional<QString> name = QuotedString(line, pos);
         if (!name)
-            return Fail(QStringLiteral("the value name is not a proper quoted string"));
+            return failHere(QStringLiteral("the value name is not a proper quoted string"));
         operation.name = *name;
     }
     pos = SkipBlanks(line, pos);
     if (pos >= line.size() || line[pos] != '=')
-        return Fail(QStringLiteral("= expected after the value name"));
+        return failHere(QStringLiteral("= expected after the value name"));
     pos = SkipBlanks(line, pos + 1);
     const QString data = line.mid(pos);
 
     if (data.startsWith('"')) {
         const std::optional<QString> text = QuotedString(line, pos);
         if (!text || !IsBlankRest(line, pos))
-            return Fail(QStringLiteral("the string value is not a proper quoted string"));
+            return failHere(QStringLiteral("the string value is not a proper quoted string"));
         operation.type = RegistryType::String;
         operation.text = *text;
     } else if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
@@ -162,18 +167,18 @@ bool RegFileParser::ParseValue(const QString& valueLine) {
         bool ok = false;
         operation.number = digits.toUInt(&ok, 16);
         if (!ok || digits.size() > 8)
-            return Fail(QStringLiteral("dword: needs up to 8 hexadecimal digits"));
+            return failHere(QStringLiteral("dword: needs up to 8 hexadecimal digits"));
         operation.type = RegistryType::DWord;
     } else if (data.startsWith(QLatin1String("hex:"), Qt::CaseInsensitive)) {
         const std::optional<QByteArray> bytes = HexBytes(data.mid(4));
         if (!bytes)
-            return Fail(QStringLiteral("hex: needs comma-separated hexadecimal bytes"));
+            return failHere(QStringLiteral("hex: needs comma-separated hexadecimal bytes"));
         operation.type = RegistryType::Binary;
         operation.bytes = *bytes;
     } else if (data.trimmed() == QLatin1String("-")) {
         operation.kind = RegOperation::Kind::DeleteValue;
     } else {
-        return Fail(QStringLiteral("unsupported value data: %1").arg(data.left(20)));
+        return failHere(QStringLiteral("unsupported value data: %1").arg(data.left(20)));
     }
     operations_.append(operation);
     return true;

@@ -1,0 +1,43 @@
+#include "platform/Big5.h"
+
+#include <gtest/gtest.h>
+
+namespace tavora {
+namespace {
+
+TEST(Big5, TraditionalChineseRoundTrips) {
+    const QString text = QStringLiteral("看電影學英文：「羅馬假期」第3句。Roman Holiday");
+    bool ok = false;
+    const QByteArray big5 = UnicodeToBig5(text, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(big5.left(2), QByteArray("\xac\xdd")); // 看
+    EXPECT_TRUE(IsBig5LeadByte(static_cast<unsigned char>(big5[0])));
+    EXPECT_FALSE(IsBig5LeadByte('R'));
+    EXPECT_EQ(Big5ToUnicode(big5), text);
+}
+
+TEST(Big5, UnencodableCharactersBecomeOneQuestionMarkEach) {
+    struct Case {
+        QString text;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("A😀中"), QByteArray("A?\xa4\xa4")},
+        {QStringLiteral("한국"), QByteArray("??")},
+        {QStringLiteral("😀😀"), QByteArray("??")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        bool ok = true;
+        EXPECT_EQ(UnicodeToBig5(c.text, &ok), c.expected);
+        EXPECT_FALSE(ok);
+    }
+}
+
+TEST(Big5, InvalidBytesDecodeToReplacementCharacter) {
+    EXPECT_TRUE(Big5ToUnicode(QByteArray("A\xa4")).contains(QChar::ReplacementCharacter));
+    EXPECT_TRUE(Big5ToUnicode(QByteArray("A\xa4")).startsWith('A'));
+}
+
+} // namespace
+} // namespace tavora
