@@ -5,15 +5,30 @@
 
 namespace tavora {
 namespace {
+
 // "windows-950" is Microsoft's Big5 table; ICU's "cp950" would be IBM's, which differs.
 constexpr const char* kCodePage = "windows-950";
+
+// True when the text ends in the first byte of a two-byte character whose second byte is missing.
+bool EndsInLoneLeadByte(const QByteArray& big5) {
+    qsizetype i = 0;
+    while (i < big5.size()) {
+        const auto byte = static_cast<unsigned char>(big5[i]);
+        i += byte >= 0x81 && byte <= 0xfe ? 2 : 1;
+    }
+    return i > big5.size();
+}
+
 } // namespace
 
 QString Big5ToUnicode(const QByteArray& big5) {
-    // Stateless: a lead byte cut off at the end is an invalid sequence, not one awaiting more
-    // input.
-    QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
-    return decoder.decode(big5);
+    // The decoder would keep a cut-off character waiting for more input and so drop it silently.
+    const bool truncated = EndsInLoneLeadByte(big5);
+    QStringDecoder decoder(kCodePage);
+    QString text = decoder.decode(truncated ? big5.chopped(1) : big5);
+    if (truncated)
+        text += QChar::ReplacementCharacter;
+    return text;
 }
 
 QByteArray UnicodeToBig5(const QString& text, bool* ok) {

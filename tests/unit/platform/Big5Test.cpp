@@ -34,9 +34,21 @@ TEST(Big5, UnencodableCharactersBecomeOneQuestionMarkEach) {
     }
 }
 
-TEST(Big5, InvalidBytesDecodeToReplacementCharacter) {
-    EXPECT_TRUE(Big5ToUnicode(QByteArray("A\xa4")).contains(QChar::ReplacementCharacter));
-    EXPECT_TRUE(Big5ToUnicode(QByteArray("A\xa4")).startsWith('A'));
+TEST(Big5, CutOffCharacterDecodesToReplacementCharacter) {
+    struct Case {
+        QByteArray big5;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QByteArray("A\xa4"), QStringLiteral("A\uFFFD")},
+        {QByteArray("\xa4\xa4\xa4"), QStringLiteral("中\uFFFD")},
+        // The second byte of 許 is a backslash; the character is whole.
+        {QByteArray("\xb3\x5c"), QStringLiteral("許")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.big5.toHex().toStdString());
+        EXPECT_EQ(Big5ToUnicode(c.big5), c.expected);
+    }
 }
 
 } // namespace
