@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QSet>
 #include <QThread>
-#include <QtEndian>
 #include <cstdio>
 #include <sqlite3.h>
 
