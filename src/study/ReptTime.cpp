@@ -1,0 +1,59 @@
+#include "study/ReptTime.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace tavora {
+
+int RepeatTimes = 2;
+
+namespace {
+constexpr int kFewestTimes = 2;
+constexpr int kMostTimes = 50;
+constexpr int kTimesOnOpen = 6;
+} // namespace
+
+TfrmRepeatTime::TfrmRepeatTime(QWidget* parent)
+    : QDialog(parent), sedTimes(new QSpinBox(this)),
+      bbnOk(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
+                            this)),
+      bbnCancel(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                QStringLiteral("Cancel"), this)) {
+    setWindowTitle(QStringLiteral("重覆次數"));
+    // Two digits may be typed; OK refuses what lies outside 2 to 50.
+    sedTimes->setRange(0, 99);
+    bbnOk->setDefault(true);
+    bbnCancel->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(bbnOk);
+    buttons->addWidget(bbnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sedTimes);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+
+    connect(bbnOk, &QPushButton::clicked, this, &TfrmRepeatTime::bbnOkClick);
+    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TfrmRepeatTime::exec() {
+    sedTimes->setValue(kTimesOnOpen);
+    sedTimes->selectAll();
+    return QDialog::exec();
+}
+
+void TfrmRepeatTime::bbnOkClick() {
+    sedTimes->interpretText();
+    const int times = sedTimes->value();
+    if (times < kFewestTimes || times > kMostTimes)
+        return;
+    RepeatTimes = times;
+    accept();
+}
+
+} // namespace tavora

@@ -1,0 +1,101 @@
+#include "study/HiddenWords.h"
+#include "study/Hide.h"
+#include "study/ReptTime.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+
+using namespace tavora;
+
+class StudyDialogsTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Runs `steps` on the modal dialog once it is shown.
+    template <typename Dialog, typename Steps> static void WhenShown(Steps steps) {
+        QTimer::singleShot(0, [steps] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            steps(dialog);
+        });
+    }
+
+private slots:
+    void repeatCountAcceptsTwoToFifty() {
+        TfrmRepeatTime dialog;
+        for (const auto& [typed, accepted] : {std::pair{7, true}, {50, true}, {2, true}}) {
+            RepeatTimes = 2;
+            WhenShown<TfrmRepeatTime>([typed = typed](TfrmRepeatTime* d) {
+                QCOMPARE(d->sedTimes->value(), 6);
+                d->sedTimes->setValue(typed);
+                d->bbnOk->click();
+            });
+            QCOMPARE(dialog.exec() == QDialog::Accepted, accepted);
+            QCOMPARE(RepeatTimes, typed);
+        }
+    }
+
+    void repeatCountRefusesOtherValuesAndStaysOpen() {
+        TfrmRepeatTime dialog;
+        RepeatTimes = 3;
+        WhenShown<TfrmRepeatTime>([](TfrmRepeatTime* d) {
+            for (const int typed : {1, 51, 0}) {
+                d->sedTimes->setValue(typed);
+                d->bbnOk->click();
+                QVERIFY(d->isVisible());
+            }
+            d->bbnCancel->click();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(RepeatTimes, 3);
+    }
+
+    void setHideStoresTheSettingsOnOk() {
+        HidePercent = 30;
+        HideSymbol = "_";
+        HideUnit = HideWholeWords;
+        WhenShown<TfrmSetHide>([](TfrmSetHide* d) {
+            QCOMPARE(d->sedPercent->value(), 30);
+            QCOMPARE(d->cmbSymbol->currentText(), QString("_"));
+            QVERIFY(d->rbnWord->isChecked());
+            d->sedPercent->setValue(50);
+            d->cmbSymbol->setEditText("*");
+            d->rbnLetter->setChecked(true);
+            d->bbnOk->click();
+        });
+        TfrmSetHide::Edit(nullptr);
+        QCOMPARE(HidePercent, 50);
+        QCOMPARE(HideSymbol, QString("*"));
+        QCOMPARE(HideUnit, int(HideSingleLetters));
+    }
+
+    void setHideRefusesAnEmptySymbolAndCancelStoresNothing() {
+        HidePercent = 30;
+        HideSymbol = "_";
+        QStringList messages;
+        TfrmSetHide::ShowMessage = [&messages](QWidget*, const QString& text) { messages << text; };
+        WhenShown<TfrmSetHide>([](TfrmSetHide* d) {
+            d->sedPercent->setValue(60);
+            d->cmbSymbol->setEditText("");
+            d->bbnOk->click();
+        });
+        TfrmSetHide::Edit(nullptr);
+        QCOMPARE(messages, QStringList{"必需有替代符號!"});
+        QCOMPARE(HidePercent, 30);
+
+        WhenShown<TfrmSetHide>([](TfrmSetHide* d) {
+            d->sedPercent->setValue(60);
+            d->bbnCancel->click();
+        });
+        TfrmSetHide::Edit(nullptr);
+        QCOMPARE(HidePercent, 30);
+        QCOMPARE(HideSymbol, QString("_"));
+    }
+};
+
+QTEST_MAIN(StudyDialogsTest)
+#include "StudyDialogsTest.moc"
