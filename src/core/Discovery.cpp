@@ -52,6 +52,11 @@ std::optional<QString> MatchOnDrives(const QString& key, bool inFilmFolder) {
     return std::nullopt;
 }
 
+// A key names one file: anything with a folder in it names no film (and no film's registry key).
+bool IsFilmKey(const QString& key) {
+    return !key.isEmpty() && !key.contains('/') && !key.contains('\\');
+}
+
 } // namespace
 
 QString FilmRegistryKey(const QString& filmKey) {
@@ -110,13 +115,15 @@ QString StartupFolder() {
 }
 
 QString StartupFilmPath(const QString& filmKey) {
+    if (!IsFilmKey(filmKey))
+        return {};
     const QString name = filmKey.left(filmKey.indexOf('.') + 4);
     return Drives::NativePath(QString("%1:\\%2\\%3").arg(QChar(DiscDrive)).arg(FilmFolder, name));
 }
 
 QString RegisteredTitle(const QString& filmKey) {
     Registry registry;
-    if (!registry.OpenKey(FilmRegistryKey(filmKey), false))
+    if (!IsFilmKey(filmKey) || !registry.OpenKey(FilmRegistryKey(filmKey), false))
         return {};
     try {
         return registry.ReadString("Title");

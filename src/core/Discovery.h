@@ -41,7 +41,8 @@ bool AskForDisc(const QString& title, QWidget* parent = nullptr);
 // Start-up opening. The folder the file dialog starts in: the disc drive's "Mpegav" folder when it
 // exists, else the drive's root when it holds anything, else ProgramDir.
 QString StartupFolder();
-// Native path at which start-up looks for the film of the key: the disc drive's "Mpegav" folder
+// Native path at which start-up looks for the film of the key (empty for a key naming a folder):
+// the disc drive's "Mpegav" folder
 // and the key up to three characters past its first "." (its first three without one).
 QString StartupFilmPath(const QString& filmKey);
 // Title registered for the film key, empty when the key or the value is missing or unreadable.

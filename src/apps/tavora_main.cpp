@@ -1,0 +1,59 @@
+#include "core/Console.h"
+#include "core/Startup.h"
+#include "dictionary/DictionaryLibrary.h"
+#include "dictionary/SearchEngine.h"
+#include "platform/Application.h"
+#include "platform/SingleInstance.h"
+#include "study/PlayW.h"
+#include "study/SelFlim.h"
+
+#include <QMessageBox>
+#include <memory>
+
+namespace {
+
+constexpr char ConsoleClass[] = "TfrmConsole";
+
+void ShowAlreadyRunning() {
+    QMessageBox::information(nullptr, tavora::ApplicationTitle, "Tavora已執行!");
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    using namespace tavora;
+    TApplication app(argc, argv);
+    QCoreApplication::setApplicationName(ApplicationTitle);
+
+    if (SingleInstance::IsRunning(ConsoleClass, ClassroomCaption)) {
+        ShowAlreadyRunning();
+        return 0;
+    }
+    ReadCommandLine(QCoreApplication::arguments().mid(1), QCoreApplication::applicationFilePath());
+
+    DictionaryLibrary::Instance().Bind();
+    LoadInterfaceSounds();
+
+    ConsoleParts parts;
+    parts.createPlayWindow = [](TfrmConsole& console) { return new TfrmPlayWindow(console); };
+    parts.selectFilm = &TfrmSelectFlim::Choose;
+    TfrmConsole console(std::move(parts));
+    if (!console.PlaybackAvailable())
+        return 0;
+    // The console's caption is what the next start looks for; only the classroom holds it.
+    std::unique_ptr<SingleInstance> instance;
+    if (ConsoleCaption == ClassroomCaption) {
+        instance = std::make_unique<SingleInstance>(ConsoleClass, ConsoleCaption);
+        if (!instance->IsHeld()) {
+            ShowAlreadyRunning();
+            return 0;
+        }
+    }
+    QObject::connect(&console, &TfrmConsole::OpenDictionary, [] { OpenDictionary(); });
+    QObject::connect(&console, &TfrmConsole::CloseDictionary, [] { CloseDictionary(); });
+
+    console.show();
+    app.exec();
+    DictionaryLibrary::Instance().Release();
+    return 0;
+}

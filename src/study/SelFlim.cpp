@@ -1,0 +1,124 @@
+#include "study/SelFlim.h"
+
+#include "core/Discovery.h"
+#include "core/Startup.h"
+#include "platform/Registry.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace tavora {
+
+namespace {
+
+constexpr int ClientWidth = 423;
+constexpr int ClientHeight = 357;
+constexpr int ButtonColumn = 88;
+constexpr int TitleColumnWidth = 400;
+constexpr int KeyColumn = 1;
+
+struct Film {
+    QString title;
+    QString key;
+};
+
+QList<Film> RegisteredFilms() {
+    QList<Film> films;
+    Registry registry;
+    if (!registry.KeyExists(SettingsKey))
+        return films;
+    for (const QString& name : registry.GetKeyNames(SettingsKey)) {
+        if (!registry.OpenKey(FilmRegistryKey(name), false))
+            continue;
+        QString title;
+        try {
+            title = registry.ReadString("Title");
+        } catch (const RegistryError&) {
+            // A key without a readable title is not a film.
+        }
+        if (!title.isEmpty())
+            films.append({title, name});
+    }
+    return films;
+}
+
+} // namespace
+
+TfrmSelectFlim::TfrmSelectFlim(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("選取影片");
+    QFont dialogFont("MS Sans Serif");
+    dialogFont.setPixelSize(16);
+    setFont(dialogFont);
+    setFixedSize(ClientWidth, ClientHeight);
+
+    lstTitle = new QTreeWidget(this);
+    lstTitle->setColumnCount(2);
+    lstTitle->setHeaderLabels({"影片名稱", QString()});
+    lstTitle->setColumnHidden(KeyColumn, true);
+    lstTitle->setColumnWidth(0, TitleColumnWidth);
+    lstTitle->setRootIsDecorated(false);
+    lstTitle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstTitle->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstTitle->setGeometry(0, 0, ClientWidth - ButtonColumn, ClientHeight);
+
+    const int left = ClientWidth - ButtonColumn + 6;
+    const int width = ButtonColumn - 12;
+    bbnOk = new QPushButton("確定", this);
+    bbnOk->setGeometry(left, 12, width, 30);
+    bbnOk->setDefault(true);
+    bbnOpen = new QPushButton("瀏覽", this);
+    bbnOpen->setGeometry(left, 52, width, 30);
+    bbnCancel = new QPushButton("取消", this);
+    bbnCancel->setGeometry(left, 92, width, 30);
+
+    connect(bbnOk, &QPushButton::clicked, this, &TfrmSelectFlim::bbnOkClick);
+    connect(bbnOpen, &QPushButton::clicked, this, [this] { done(BrowseResult); });
+    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lstTitle, &QTreeWidget::itemDoubleClicked, this, &TfrmSelectFlim::lstTitleDblClick);
+
+    FillList();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void TfrmSelectFlim::FillList() {
+    QList<Film> films = RegisteredFilms();
+    std::stable_sort(films.begin(), films.end(), [](const Film& a, const Film& b) {
+        return QString::localeAwareCompare(a.title, b.title) < 0;
+    });
+    for (const Film& film : films)
+        new QTreeWidgetItem(lstTitle, {film.title, film.key});
+}
+
+void TfrmSelectFlim::bbnOkClick() {
+    QTreeWidgetItem* item = lstTitle->currentItem();
+    if (!item || !item->isSelected()) {
+        QMessageBox::information(this, ApplicationTitle, "沒有選取影片名稱.");
+        return;
+    }
+    SelectedTitle = item->text(0);
+    SelectedKey = item->text(KeyColumn);
+    accept();
+}
+
+void TfrmSelectFlim::lstTitleDblClick(QTreeWidgetItem* item) {
+    if (item && item->isSelected())
+        bbnOkClick();
+}
+
+FilmChoice TfrmSelectFlim::Choose(QWidget* parent) {
+    TfrmSelectFlim dialog(parent);
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted)
+        return {FilmChoice::Ok, dialog.SelectedTitle, dialog.SelectedKey};
+    if (result == QDialog::Rejected)
+        return {FilmChoice::Cancel, {}, {}};
+    return {FilmChoice::Browse, {}, {}};
+}
+
+} // namespace tavora
