@@ -264,9 +264,11 @@ void TMLField::mousePressEvent(QMouseEvent* event) {
     emit OnMouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
+// The second press of a double click is no start of a click.
 void TMLField::mouseDoubleClickEvent(QMouseEvent* event) {
     emit OnDblClick();
-    mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    emit OnMouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
 void TMLField::mouseMoveEvent(QMouseEvent* event) {

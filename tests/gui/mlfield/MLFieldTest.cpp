@@ -501,8 +501,18 @@ private slots:
         QCOMPARE(downs[1][0].value<Qt::MouseButton>(), Qt::RightButton);
         QCOMPARE(clicks.count(), 1);
 
+        // A double click: press, release, double-click press, release; only the first pair clicks.
+        QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(3, 4));
         QTest::mouseDClick(&field, Qt::LeftButton, {}, QPoint(3, 4));
+        QTest::mouseRelease(&field, Qt::LeftButton, {}, QPoint(3, 4));
         QCOMPARE(doubles.count(), 1);
+        QCOMPARE(downs.count(), 4);
+        QCOMPARE(ups.count(), 4);
+        QCOMPARE(clicks.count(), 2);
+
+        QTest::mousePress(&field, Qt::LeftButton, {}, QPoint(3, 4));
+        QTest::mouseRelease(&field, Qt::LeftButton, {}, QPoint(150, 4)); // let go outside
+        QCOMPARE(clicks.count(), 2);
     }
 };
 
