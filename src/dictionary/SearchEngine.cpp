@@ -1,0 +1,258 @@
+#include "dictionary/SearchEngine.h"
+
+#include "dictionary/SearchKey.h"
+#include "dictionary/TextCase.h"
+#include "platform/Big5.h"
+#include "platform/MessagePump.h"
+#include "platform/ProgramDir.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <algorithm>
+
+namespace tavora {
+
+int32_t WordField = -1;
+int32_t ExplainField = -1;
+std::unique_ptr<TSearchEngine> SearchEngine;
+DictionaryHooks DictionaryStartHooks;
+QString WaveDir;
+std::array<int32_t, 4> InterfaceSounds = {-1, -1, -1, -1};
+
+namespace {
+
+// Library command codes (added to the database's base where they act on one database).
+enum Command {
+    cmdOpen = 0,
+    cmdInfo = 1,
+    cmdField = 2,
+    cmdGoTo = 5,
+    cmdNext = 6,
+    cmdClose = 10,
+    cmdWavePlay = 20,
+    cmdOpenIndex = 100,
+    cmdWaveLoad = 100,
+    cmdSeek = 108,
+};
+constexpr int32_t kCurrentRecord = 7;
+constexpr int kBaseStep = 1000;
+constexpr int kMinWords = 1;
+constexpr int kMaxWords = 25;
+constexpr int32_t kClickMode = 1;
+constexpr int32_t kDragMode = 3;
+
+std::string ToBig5(const char* utf8) {
+    return UnicodeToBig5(QString::fromUtf8(utf8)).toStdString();
+}
+
+const std::string& FirstEntry() {
+    static const std::string text = ToBig5("-- 第一筆 --");
+    return text;
+}
+const std::string& PreviousPage() {
+    static const std::string text = ToBig5("-- 上一頁 --");
+    return text;
+}
+const std::string& NextPage() {
+    static const std::string text = ToBig5("-- 下一頁 --");
+    return text;
+}
+const std::string& LastEntry() {
+    static const std::string text = ToBig5("--最後一筆--");
+    return text;
+}
+const std::string& Interrupted() {
+    static const std::string text = ToBig5("--使用者中斷--");
+    return text;
+}
+
+// Cut to TWordItem::kMaxText bytes without splitting a Big5 character.
+std::string CutText(const std::string& text) {
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t next = end + (static_cast<unsigned char>(text[end]) >= 0x80 ? 2 : 1);
+        if (next > TWordItem::kMaxText)
+            break;
+        end = next;
+    }
+    return text.substr(0, std::min(end, text.size()));
+}
+
+} // namespace
+
+void TSearchEngine::ShowMessage(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+TSearchEngine::TSearchEngine(DictionaryLibrary& library, MessageBox messageBox)
+    : library_(library), messageBox_(std::move(messageBox)) {}
+
+TSearchEngine::~TSearchEngine() {
+    CloseDatabase();
+}
+
+void TSearchEngine::SetMaxWords(int count) {
+    if (count >= kMinWords && count <= kMaxWords)
+        FMaxWords = static_cast<uint16_t>(count);
+}
+
+void TSearchEngine::CloseDatabase() {
+    if (FBase >= 0)
+        library_.CDBCmd(FBase + cmdClose, nullptr);
+    FBase = -1;
+}
+
+void TSearchEngine::OpenDatabase(const QString& path) {
+    CloseDatabase();
+    FCount = 0;
+    const QByteArray file = QFile::encodeName(path);
+    const int32_t handle = library_.CDBCmd(cmdOpen, ("mldb+" + file).constData());
+    if (handle < 0) {
+        messageBox_("Cannot open " + path);
+        return;
+    }
+    FBase = (handle + 1) * kBaseStep;
+    if (library_.CDBCmd(cmdOpenIndex, file.constData()) < 0) {
+        messageBox_("Cannot open index");
+        CloseDatabase();
+        return;
+    }
+    WordField = library_.CDBCmd(cmdField, "e_word");
+    ExplainField = library_.CDBCmd(cmdField, "explain");
+    if (WordField < 0 || ExplainField < 0) {
+        messageBox_("Get field error!");
+        CloseDatabase();
+    }
+}
+
+std::string TSearchEngine::ReadField(int32_t field) const {
+    if (FBase < 0)
+        return {};
+    const char* text = library_.GetDBStr(FBase + cmdField, field);
+    return text ? text : "";
+}
+
+int TSearchEngine::Lookup(int step, const std::string& word, std::vector<TWordItem>& page) {
+    if (FBase < 0 || library_.CDBCmd(FBase + cmdSeek, MakeSearchKey(word).c_str()) < 0)
+        return 0;
+    FillPage(step < 0 ? -1 : 1, page);
+    return FCount;
+}
+
+void TSearchEngine::SetItem(std::vector<TWordItem>& page, int index, const std::string& text,
+                            int32_t recNo, uint8_t tag) {
+    TWordItem& item = page[static_cast<size_t>(index)];
+    item.Text = CutText(text);
+    item.RecNo = recNo;
+    item.Tag = tag;
+}
+
+void TSearchEngine::FillPage(int step, std::vector<TWordItem>& page) {
+    if (page.size() < static_cast<size_t>(FMaxWords) + 2)
+        page.resize(static_cast<size_t>(FMaxWords) + 2);
+    FBusy = true;
+    FCancel = false;
+    int32_t record = library_.GetDBLong(cmdInfo, kCurrentRecord);
+    if (record == 0)
+        SetItem(page, 0, FirstEntry(), 0, TWordItem::tagInert);
+    else
+        SetItem(page, 0, PreviousPage(), 0, TWordItem::tagPreviousPage);
+    FCount = 1;
+    bool moved = true;
+    do {
+        SetItem(page, FCount, ReadField(WordField), record, TWordItem::tagInert);
+        ++FCount;
+        PumpMessages();
+        record += step;
+        // An absolute move: a lookup run by the pumped messages cannot shift this page.
+        moved = library_.CDBCmdLong(FBase + cmdGoTo, record) >= 0;
+    } while (FCount <= FMaxWords && moved);
+
+    if (step > 0) {
+        if (FCancel)
+            SetItem(page, FCount, Interrupted(), 0, TWordItem::tagNextPage);
+        else if (moved)
+            SetItem(page, FCount, NextPage(), 0, TWordItem::tagNextPage);
+        else
+            SetItem(page, FCount, LastEntry(), 0, TWordItem::tagInert);
+        ++FCount;
+    } else {
+        SetItem(page, FCount, NextPage(), 0, TWordItem::tagNextPage);
+        ++FCount;
+        if (FCancel)
+            page[0].Text = Interrupted();
+        else if (!moved)
+            SetItem(page, 0, FirstEntry(), 0, TWordItem::tagInert);
+    }
+    FBusy = false;
+    if (step < 0)
+        std::reverse(page.begin() + 1, page.begin() + FCount - 1);
+}
+
+bool TSearchEngine::WordExists(const std::string& word) {
+    if (FBase < 0 || library_.CDBCmd(FBase + cmdSeek, MakeSearchKey(word).c_str()) < 0)
+        return false;
+    constexpr int kRecordsCompared = 4;
+    for (int i = 0; i < kRecordsCompared; ++i) {
+        if (EqualsIgnoringCase(ReadField(WordField), word))
+            return true;
+        if (library_.CDBCmdLong(FBase + cmdNext, 1) < 0)
+            return false;
+    }
+    return false;
+}
+
+std::string TSearchEngine::ItemsToText(const std::vector<TWordItem>& page, int count) {
+    std::string text;
+    const int last = std::min(count, static_cast<int>(page.size()));
+    for (int i = 0; i < last; ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += page[static_cast<size_t>(i)].Text;
+    }
+    return text;
+}
+
+void OpenDictionary() {
+    SearchEngine = std::make_unique<TSearchEngine>();
+    SearchEngine->SetMaxWords(10);
+    if (DictionaryStartHooks.InstallPhoneticFont)
+        DictionaryStartHooks.InstallPhoneticFont();
+    SearchEngine->OpenDatabase(ProgramDir() + "vezed.xdb");
+    if (DictionaryStartHooks.CreateSimpleDictionary)
+        DictionaryStartHooks.CreateSimpleDictionary();
+}
+
+void CloseDictionary() {
+    SearchEngine.reset();
+    if (DictionaryStartHooks.ReleaseSimpleDictionary)
+        DictionaryStartHooks.ReleaseSimpleDictionary();
+}
+
+void LoadInterfaceSounds() {
+    WaveDir = ProgramDir() + "wave/";
+    const DictionaryLibrary& library = DictionaryLibrary::Instance();
+    auto load = [&](const char* name) {
+        return library.EZWaveCmd(cmdWaveLoad, 0, QFile::encodeName(WaveDir + name).constData());
+    };
+    const int32_t click = load("btndown.wav");
+    const int32_t refused = load("NoDown.wav");
+    const int32_t beep = load("beep.wav");
+    InterfaceSounds = {click, beep, refused, beep};
+}
+
+void PlayInterfaceSound(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(InterfaceSounds.size()))
+        return;
+    const int32_t number = InterfaceSounds[static_cast<size_t>(slot)];
+    if (number < 0)
+        return;
+    const char name[] = {'!', static_cast<char>('0' + number), '\0'};
+    DictionaryLibrary::Instance().EZWaveCmd(cmdWavePlay, slot == isDrag ? kDragMode : kClickMode,
+                                            name);
+}
+
+} // namespace tavora

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "dictionary/DictionaryLibrary.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavora {
+
+// One line of a page of headwords: a headword or a marker.
+struct TWordItem {
+    enum Tags : uint8_t { tagInert = 0, tagNextPage = 8, tagPreviousPage = 9 };
+    static constexpr size_t kMaxText = 40;
+
+    std::string Text;  // Big5, at most kMaxText bytes
+    int32_t RecNo = 0; // 0 for every marker
+    uint8_t Tag = tagInert;
+};
+
+// The English-Chinese dictionary "vezed.xdb": opens it, places it on the nearest headword, fills
+// pages of headwords and tells whether a word is a headword. Every call goes through the library.
+class TSearchEngine {
+public:
+    // Shows one of the engine's messages ("Cannot open ...") to the user.
+    using MessageBox = std::function<void(const QString& text)>;
+    static void ShowMessage(const QString& text);
+
+    explicit TSearchEngine(DictionaryLibrary& library = DictionaryLibrary::Instance(),
+                           MessageBox messageBox = ShowMessage);
+    TSearchEngine(const TSearchEngine&) = delete;
+    TSearchEngine& operator=(const TSearchEngine&) = delete;
+    ~TSearchEngine();
+
+    // 1 to 25 headwords a page; other values change nothing.
+    void SetMaxWords(int count);
+    // Opens the database, its index and the fields "e_word" and "explain" (WordField and
+    // ExplainField); on failure says so and stays without a database.
+    void OpenDatabase(const QString& path);
+    // Text of a field of the current record; empty when there is none.
+    std::string ReadField(int32_t field) const;
+    // Places the database on the nearest headword of `word` and fills `page` forward (step +1) or
+    // backward (step -1), markers included; gives FCount. When no headword is at or after the
+    // word, `page` and FCount stay as they were and 0 is given.
+    int Lookup(int step, const std::string& word, std::vector<TWordItem>& page);
+    // True when `word` (letter case ignored) is a headword; the database then stays on it.
+    bool WordExists(const std::string& word);
+    // The texts of the first `count` items, CR LF between them.
+    static std::string ItemsToText(const std::vector<TWordItem>& page, int count);
+
+    uint16_t FMaxWords = 10;
+    int32_t FBase = -1;   // base code of the open database, -1 while none is open
+    bool FBusy = false;   // a page fill is running
+    uint16_t FCount = 0;  // items of the last page, markers included
+    bool FCancel = false; // set while FBusy to interrupt the running fill
+
+private:
+    void CloseDatabase();
+    void FillPage(int step, std::vector<TWordItem>& page);
+    void SetItem(std::vector<TWordItem>& page, int index, const std::string& text, int32_t recNo,
+                 uint8_t tag);
+
+    DictionaryLibrary& library_;
+    MessageBox messageBox_;
+};
+
+// Field numbers of "e_word" and "explain" in the open dictionary, set by OpenDatabase.
+extern int32_t WordField;
+extern int32_t ExplainField;
+
+// The dictionary of the classroom: exists from OpenDictionary to CloseDictionary.
+extern std::unique_ptr<TSearchEngine> SearchEngine;
+
+// The parts of starting and stopping the dictionary that belong to other units: the phonetic font
+// and the simple-dictionary window. Those units install them before the dictionary opens; a
+// hook left empty is skipped.
+struct DictionaryHooks {
+    std::function<void()> InstallPhoneticFont;
+    std::function<void()> CreateSimpleDictionary;  // hidden, only when it does not exist yet
+    std::function<void()> ReleaseSimpleDictionary; // close and release it
+};
+extern DictionaryHooks DictionaryStartHooks;
+
+// Creates SearchEngine with ten headwords a page, makes the phonetic font available, opens
+// ProgramDir() + "vezed.xdb" and creates the simple-dictionary window.
+void OpenDictionary();
+// Frees SearchEngine (closing the database), then releases the simple-dictionary window.
+void CloseDictionary();
+
+// Interface sounds of the dictionary windows, by slot.
+enum InterfaceSound { isClick = 0, isTyping = 1, isRefused = 2, isDrag = 3 };
+// ProgramDir() + "wave/", set by LoadInterfaceSounds.
+extern QString WaveDir;
+// Sound number of each slot; negative when its wave file did not load.
+extern std::array<int32_t, 4> InterfaceSounds;
+// Loads "btndown.wav", "NoDown.wav" and "beep.wav" from WaveDir; run once at start-up.
+void LoadInterfaceSounds();
+// Plays a slot's sound without waiting; a slot without a sound stays silent.
+void PlayInterfaceSound(int slot);
+
+} // namespace tavora

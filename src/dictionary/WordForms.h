@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavora {
+
+class TSearchEngine;
+
+// Which rule made a candidate base form of a word.
+enum TFormKind : uint8_t {
+    fkWord = 0,     // the word unchanged
+    fkNoPeriod = 1, // its final period removed
+    fkPlural = 2,   // a rule for a final "s"
+    fkPast = 3,     // a rule for a final "ed"
+    fkIng = 4,      // a rule for a final "ing"
+};
+
+// The candidate base forms of a word, the word itself first and the others in lower case. Plain
+// suffix surgery: no exception list, no doubled consonants.
+std::vector<std::string> FormCandidates(const std::string& word);
+// The same, with the kind of each candidate in a parallel list; both lists are replaced.
+void FormCandidatesWithKinds(const std::string& word, std::vector<std::string>& forms,
+                             std::vector<TFormKind>& kinds);
+
+// True when a candidate of the word is a headword of SearchEngine's dictionary, which then stands
+// on that headword. False when there is no SearchEngine.
+bool FindAnyForm(const std::string& word);
+bool FindAnyForm(TSearchEngine& engine, const std::string& word);
+
+// Inflections of a base word, in lower case.
+std::string PluralForm(const std::string& word);
+std::string PastForm(const std::string& word);
+std::string IngForm(const std::string& word);
+
+} // namespace tavora
