@@ -11,6 +11,8 @@ _TAIWAN_FORMS = str.maketrans({
 })
 
 # Glosses that are notes about the entry, not meanings.
+RARE_CHARACTER = 100  # corpus count below which a one-character word is not offered
+
 _NOTE_PREFIXES = ("variant of", "old variant of", "see ", "see also", "used in", "cl:", "taiwan pr.",
                   "also pr.", "also written", "abbr. for", "surname", "erhua variant", "japanese variant",
                   "(surname", "euphemistic variant", "also ", "pr. ", "same as")
@@ -88,6 +90,8 @@ class ChineseIndex:
         if re.search(r"[A-Za-z0-9]", trad):
             return  # letter words
         proper = bool(re.search(r"(^|\s)[A-Z]", pinyin))
+        if len(trad) == 1 and word_freq.get(simp, 0) < RARE_CHARACTER:
+            return  # a rare character alone is a literary or dialect word
         trad = trad.translate(_TAIWAN_FORMS)
         if not big5_ok(trad):
             return

@@ -106,6 +106,17 @@ class Builder:
         return [(label, self.transcription(word, label), "；".join(words))
                 for label, words in self.senses_from_cedict(word)]
 
+    def adverb_entry(self, word, entries):
+        """An -ly adverb CC-CEDICT lacks (seriously): its adjective's first meaning + 地."""
+        if not word.endswith("ly") or "adv" not in self.wordnet.pos.get(word, {}):
+            return []
+        for base in (word[:-2], word[:-3] + "y", word[:-1] + "e", word[:-4] + "le"):
+            sense = next((s for s in entries.get(base, []) if s[0] == "adj."), None)
+            if sense:
+                first = re.split("[；，]", sense[2])[0]
+                return [("adv.", self.transcription(word, "adv"), first + "地")]
+        return []
+
     # --- irregular forms -------------------------------------------------------------------------
 
     def irregular_entry(self, form, headwords):
@@ -151,6 +162,10 @@ class Builder:
         entries = {}
         for word in sorted(candidates):
             senses = self.entry(word)
+            if senses:
+                entries[word] = senses
+        for word in sorted(candidates - set(entries)):
+            senses = self.adverb_entry(word, entries)
             if senses:
                 entries[word] = senses
         frequent_forms = sorted(self.english_freq, key=lambda w: -self.english_freq[w])[:30000]
@@ -214,7 +229,7 @@ def coverage_report(builder, entries, freq, count=3000):
     keys = {search_key(w) for w in entries}
     # Pieces of contractions (don, ll) are not words; CMUdict knows the words.
     ranked = [w for w in sorted(builder.english_freq, key=lambda w: -builder.english_freq[w])
-              if w.isalpha() and w in builder.cmu and search_key(w + "t") not in keys][:count]
+              if w.isalpha() and (len(w) > 1 or w in "ai") and w in builder.cmu and search_key(w + "t") not in keys][:count]
     for word in ranked:
         if word in keys or any(search_key(b) in keys for b in base_forms(word, builder.wordnet)):
             continue
@@ -244,7 +259,10 @@ def main():
           f"most frequent film words covered", file=sys.stderr)
     print("not covered: " + " ".join(missing), file=sys.stderr)
 
-    records = listen.confusable_lists(entries, freq, builder.cmu, search_key)
+    def inflected(word):  # fruits, kidding: the test inflects base words itself
+        return any(b != word and b in entries for b in base_forms(word, builder.wordnet))
+
+    records = listen.confusable_lists(entries, freq, builder.cmu, search_key, inflected)
     listen.write_tsv(records, os.path.join(args.out, "listen.tsv"))
     print(f"listen: {len(records)} records", file=sys.stderr)
 

@@ -30,9 +30,9 @@ def _deletions(seq, depth):
     return out
 
 
-def confusable_lists(entries, freq, cmu, search_key):
+def confusable_lists(entries, freq, cmu, search_key, inflected):
     """[(word, [other words])] sorted by search key; every listed word is itself a record."""
-    words = [w for w in entries if w in cmu and len(w) > 1 and "-" not in w]
+    words = [w for w in entries if w in cmu and len(w) > 1 and "-" not in w and not inflected(w)]
     words.sort(key=lambda w: -freq.get(w, 0))
     pool, keys = [], set()
     for w in words:
