@@ -130,9 +130,9 @@ class Builder:
                 continue
             if pos == "v":
                 others = [f for f, p in self._forms_of(base, "v") if f != form]
-                if form.endswith("n") and any(not o.endswith("n") for o in others):
+                if participle(form) and any(not participle(o) for o in others):
                     text = f"{base} 的過去分詞"
-                elif others and any(o.endswith("n") for o in others):
+                elif others and any(participle(o) for o in others):
                     text = f"{base} 的過去式"
                 else:
                     text = f"{base} 的過去式及過去分詞"
@@ -188,6 +188,11 @@ class Builder:
                     freq[base] += count
                     break
         return freq
+
+
+def participle(form):
+    """Irregular past participles end in -n or -ne (seen, taken, gone, done)."""
+    return form.endswith(("n", "ne"))
 
 
 def base_forms(form, wordnet):
