@@ -228,7 +228,7 @@ def write_vezed(entries, path):
             raw.write(line.encode("utf-8"))
 
 
-def coverage_report(builder, entries, freq, count=3000):
+def coverage_report(builder, entries, count=3000):
     """The most frequent film words whose base form is no headword."""
     missing = []
     keys = {search_key(w) for w in entries}
@@ -259,7 +259,7 @@ def main():
     entries = builder.build()
     freq = builder.lemma_frequency(entries)
     write_vezed(entries, os.path.join(args.out, "vezed.tsv.gz"))
-    ranked, missing = coverage_report(builder, entries, freq)
+    ranked, missing = coverage_report(builder, entries)
     print(f"vezed: {len(entries)} headwords; {len(ranked) - len(missing)} of the {len(ranked)} "
           f"most frequent film words covered", file=sys.stderr)
     print("not covered: " + " ".join(missing), file=sys.stderr)
