@@ -109,12 +109,13 @@ bool XdbDatabase::Load() {
     if (step != SQLITE_DONE)
         return false;
 
-    // The records must be numbered 0..n-1 with nothing missing at either end.
-    Statement bounds = Prepare(
-        connection, "SELECT coalesce(min(recno), 0), coalesce(max(recno), -1) FROM records");
-    if (!bounds || sqlite3_step(bounds.get()) != SQLITE_ROW ||
-        sqlite3_column_int64(bounds.get(), 0) != 0 ||
-        sqlite3_column_int64(bounds.get(), 1) != count - 1)
+    // The records must be numbered 0..n-1 with nothing missing at either end. (Two queries: one
+    // min() or max() alone is a single step down the table's b-tree, both together a full scan.)
+    Statement first = Prepare(connection, "SELECT coalesce(min(recno), 0) FROM records");
+    Statement last = Prepare(connection, "SELECT coalesce(max(recno), -1) FROM records");
+    if (!first || !last || sqlite3_step(first.get()) != SQLITE_ROW ||
+        sqlite3_step(last.get()) != SQLITE_ROW || sqlite3_column_int64(first.get(), 0) != 0 ||
+        sqlite3_column_int64(last.get(), 0) != count - 1)
         return false;
 
     seek_ = Prepare(connection,
