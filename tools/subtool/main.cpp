@@ -12,9 +12,10 @@ namespace {
 constexpr const char* kUsage =
     "Usage:\n"
     "  subtool import --english EN.srt --chinese ZH.srt --out BASE\n"
-    "      Writes BASE.TCD, BASE.STL and BASE.CHI from two UTF-8 SubRip files. English is\n"
-    "      written as Windows-1252, Chinese as Big5; each Chinese cue joins the English cue its\n"
-    "      time overlaps most. Characters the code page lacks become \"?\" and are reported.\n"
+    "      Writes BASE.TCD, BASE.STL and BASE.CHI (an extension of BASE is replaced) from two\n"
+    "      UTF-8 SubRip files. English is written as Windows-1252, Chinese as Big5; each\n"
+    "      Chinese cue joins the English cue its time overlaps most. Characters the code page\n"
+    "      lacks become \"?\" and are reported.\n"
     "  subtool dump BASE\n"
     "      Prints each sentence in time order: start seconds, TAB, English, TAB, Chinese.\n"
     "  subtool --help\n";
