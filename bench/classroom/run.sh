@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# Classroom benchmark: how fast the classroom starts, and what playing the demo film costs it
+# next to the plain mpv player on the same file.
+#
+#   bench/classroom/run.sh
+#
+# Builds what is missing (as ./run does; TAVORA_BUILD_DIR=<dir> uses another build tree,
+# BENCH_SKIP_BUILD=1 uses the tree as it is), installs mpv with apt-get when it is missing, then
+# under its own Xvfb server, BENCH_RUNS times each (default 5):
+#   - starts `Tavora 2 <FilmKey>` on the demo film, with a private registry holding only the demo
+#     film and a private runtime folder (so a classroom the user has open does not count as
+#     "already running"); measures the time from the start to the console "Tavora" mapped and to
+#     the play window "Tavora - <title>" mapped;
+#   - starts `mpv --no-config --ao=null --vo=x11 --hwdec=no` on build/disc/MPEGAV/AVSEQ01.DAT:
+#     software decoding and X11 (shared-memory) images, which is the path the classroom takes
+#     too (libmpv decodes in software, Qt puts its frames into an X11 window); both show the film
+#     at its display size, 384x288 (the classroom's play window adds its subtitle bands below);
+#     measures the time from its start to its window mapped;
+#   - after the film window is up and BENCH_SETTLE_SECONDS (default 1) have passed, reads the
+#     program's utime+stime (all threads) and the X server's from /proc/<pid>/stat, lets the film
+#     play BENCH_FILM_SECONDS (default 15), reads them again and divides by the film seconds
+#     played. Audio goes to the null output in both (TAVORA_AUDIO=null, --ao=null), so the film
+#     runs on the system clock and film seconds are the wall-clock seconds of the stretch;
+#   - closes the program through its window, as a window manager's close button does, and waits
+#     for it to end.
+# It prints every run, then the medians and the ratios classroom/mpv. Nothing is asserted: the
+# machine's load (printed before and after) moves the figures.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+build=$(realpath -m "${TAVORA_BUILD_DIR:-$root/build}")
+runs=${BENCH_RUNS:-5}
+film_seconds=${BENCH_FILM_SECONDS:-15}
+settle_seconds=${BENCH_SETTLE_SECONDS:-1}
+window_timeout=60
+
+fail() { echo "bench/classroom: $*" >&2; exit 1; }
+
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing for the benchmark: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+if [ -z "${BENCH_SKIP_BUILD:-}" ]; then
+  bash scripts/setup.sh
+  if [ "$build" = "$root/build" ]; then
+    bash scripts/build.sh
+  else
+    [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" -j "$(nproc)"
+  fi
+fi
+install_missing mpv xvfb
+
+program=$build/program/Tavora
+tavora_reg=$build/tools/tavora-reg
+xwindow=$build/bench/classroom/bench_xwindow
+reg=$build/demo.reg
+film=$build/disc/MPEGAV/AVSEQ01.DAT
+for f in "$program" "$tavora_reg" "$xwindow" "$reg" "$film"; do
+  [ -e "$f" ] || fail "$f was not built"
+done
+key=$(sed -nE 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\(.+)\]\r?$/\1/p' "$reg" | head -n 1)
+[ -n "$key" ] || fail "no film key in $reg"
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The registry every classroom run starts from: the demo film and nothing else.
+TAVORA_REGISTRY=$work/registry.template "$tavora_reg" import "$reg" >/dev/null
+
+# A private X server without a window manager; -displayfd names a free display once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((tries = 0; ; tries++)); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  [ $tries -lt 500 ] || fail "Xvfb gave no display in 10 s"
+  sleep 0.02
+done
+export DISPLAY=:$(head -n 1 "$work/display")
+unset QT_QPA_PLATFORM
+
+# Ticks of utime+stime of a process, all its threads.
+cpu_ticks() {
+  local stat rest fields
+  stat=$(<"/proc/$1/stat")
+  rest=${stat##*) }
+  read -r -a fields <<<"$rest"
+  echo $((fields[11] + fields[12]))
+}
+clock_tick=$(getconf CLK_TCK)
+
+# Starts watching for a window; the watcher says "ready" before the program is started, so the
+# window cannot slip by.
+watch_window() { # <name> exact|prefix <caption>
+  "$xwindow" wait "$2" "$3" "$window_timeout" >"$work/$1.window" &
+  printf -v "watcher_$1" %s $!
+  for ((tries = 0; ; tries++)); do
+    grep -q '^ready$' "$work/$1.window" 2>/dev/null && return 0
+    [ $tries -lt 500 ] || fail "the window watcher did not start"
+    sleep 0.01
+  done
+}
+
+# Waits for the window <name>; sets ms_<name> to the milliseconds from <start> (seconds, as
+# $EPOCHREALTIME) to the window mapped and window_<name> to its id.
+wait_window() { # <name> <start>
+  local watcher="watcher_$1" stamp id
+  wait "${!watcher}" || fail "no window $1 within $window_timeout s (log: $work/program.log)"
+  read -r stamp id < <(sed -n 2p "$work/$1.window")
+  printf -v "window_$1" %s "$id"
+  printf -v "ms_$1" %s "$(awk -v ns="$stamp" -v start="$2" 'BEGIN { printf "%.0f", (ns / 1e9 - start) * 1000 }')"
+}
+
+alive() { # <pid>
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  [ "$(cut -d' ' -f1 <<<"${stat##*) }")" != Z ]
+}
+
+# Sets cpu_program and cpu_xserver to the CPU seconds per film second of the program and of the X
+# server over one stretch of the film.
+measure_cpu() {
+  sleep "$settle_seconds"
+  local p0 x0 t0 p1 x1 t1
+  p0=$(cpu_ticks "$program_pid"); x0=$(cpu_ticks "$xvfb_pid"); t0=$EPOCHREALTIME
+  sleep "$film_seconds"
+  alive "$program_pid" || fail "the program ended during the film (log: $work/program.log)"
+  p1=$(cpu_ticks "$program_pid"); x1=$(cpu_ticks "$xvfb_pid"); t1=$EPOCHREALTIME
+  read -r cpu_program cpu_xserver < <(awk -v p="$((p1 - p0))" -v x="$((x1 - x0))" -v hz="$clock_tick" \
+    -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.3f %.3f\n", p / hz / (t1 - t0), x / hz / (t1 - t0) }')
+}
+
+# Closes the program's window and waits up to 10 s for the program to end.
+close_program() { # <window id>
+  "$xwindow" close "$1"
+  for ((tries = 0; tries < 1000; tries++)); do
+    alive "$program_pid" || break
+    sleep 0.01
+  done
+  if alive "$program_pid"; then
+    echo "  (the program was still running 10 s after its window was closed; stopped it)" >&2
+    kill "$program_pid"
+  fi
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+
+run_classroom() {
+  cp "$work/registry.template" "$work/registry.db"
+  rm -rf "$work/runtime" && mkdir -m 700 "$work/runtime"
+  watch_window console exact "Tavora"
+  watch_window film prefix "Tavora - "
+  local start=$EPOCHREALTIME
+  TAVORA_REGISTRY=$work/registry.db XDG_RUNTIME_DIR=$work/runtime TAVORA_AUDIO=null \
+    TAVORA_DRIVES="d=$build/disc:cdrom" "$program" 2 "$key" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  wait_window console "$start"
+  wait_window film "$start"
+  measure_cpu
+  close_program "$window_console"
+}
+
+run_mpv() {
+  watch_window film exact "mpv benchmark"
+  local start=$EPOCHREALTIME
+  mpv --no-config --really-quiet --ao=null --vo=x11 --hwdec=no --title="mpv benchmark" "$film" \
+    >"$work/program.log" 2>&1 &
+  program_pid=$!
+  wait_window film "$start"
+  measure_cpu
+  close_program "$window_film"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+echo "Classroom benchmark: $film"
+echo "  $runs runs each, $film_seconds s of film per run, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-10s %4s %12s %12s %12s %12s\n' program run "console ms" "film ms" "CPU s/film s" "X CPU s/film s"
+: >"$work/results"
+# The two alternate so that a change of the machine's load falls on both alike.
+for ((run = 1; run <= runs; run++)); do
+  run_classroom
+  printf '%-10s %4d %12s %12s %12s %12s\n' classroom "$run" "$ms_console" "$ms_film" "$cpu_program" "$cpu_xserver"
+  echo "classroom $ms_console $ms_film $cpu_program $cpu_xserver" >>"$work/results"
+  run_mpv
+  printf '%-10s %4d %12s %12s %12s %12s\n' mpv "$run" - "$ms_film" "$cpu_program" "$cpu_xserver"
+  echo "mpv - $ms_film $cpu_program $cpu_xserver" >>"$work/results"
+done
+
+column_median() { # <program> <column>
+  awk -v p="$1" -v c="$2" '$1 == p { print $c }' "$work/results" | median
+}
+c_console=$(column_median classroom 2)
+c_film=$(column_median classroom 3); m_film=$(column_median mpv 3)
+c_cpu=$(column_median classroom 4); m_cpu=$(column_median mpv 4)
+c_x=$(column_median classroom 5); m_x=$(column_median mpv 5)
+echo
+echo "Medians of $runs runs (load average now $(cut -d' ' -f1-3 /proc/loadavg)):"
+printf '%-36s %10s %10s %16s\n' "" classroom mpv "classroom/mpv"
+printf '%-36s %10s %10s %16s\n' "start to console shown (ms)" "$c_console" - -
+printf '%-36s %10s %10s %16s\n' "start to film window shown (ms)" "$c_film" "$m_film" "$(ratio "$c_film" "$m_film")"
+printf '%-36s %10s %10s %16s\n' "CPU s per film s" "$c_cpu" "$m_cpu" "$(ratio "$c_cpu" "$m_cpu")"
+printf '%-36s %10s %10s %16s\n' "X server CPU s per film s" "$c_x" "$m_x" "$(ratio "$c_x" "$m_x")"
