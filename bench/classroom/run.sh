@@ -34,7 +34,14 @@ film_seconds=${BENCH_FILM_SECONDS:-15}
 settle_seconds=${BENCH_SETTLE_SECONDS:-1}
 window_timeout=60
 
-fail() { echo "bench/classroom: $*" >&2; exit 1; }
+fail() {
+  echo "bench/classroom: $*" >&2
+  if [ -s "${work:-}/program.log" ]; then
+    echo "the program's last output:" >&2
+    tail -n 20 "$work/program.log" >&2
+  fi
+  exit 1
+}
 
 install_missing() {
   local missing=() p
@@ -76,9 +83,11 @@ work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  # After a failure the program, window watchers and the X server may still run: all are ours.
+  local jobs
+  jobs=$(jobs -p)
+  [ -z "$jobs" ] || kill $jobs 2>/dev/null || true
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -108,15 +117,30 @@ cpu_ticks() {
 }
 clock_tick=$(getconf CLK_TCK)
 
+# Waits <seconds> without starting a process, so that waiting adds no load to what is measured.
+mkfifo "$work/pause"
+exec {pause_fd}<>"$work/pause"
+pause() { read -r -t "$1" -u "$pause_fd" || true; }
+
+# Whether the process runs (a child that ended but was not yet waited for does not).
+alive() { # <pid>
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
+
 # Starts watching for a window; the watcher says "ready" before the program is started, so the
 # window cannot slip by.
 watch_window() { # <name> exact|prefix <caption>
+  : >"$work/$1.window"
   "$xwindow" wait "$2" "$3" "$window_timeout" >"$work/$1.window" &
   printf -v "watcher_$1" %s $!
+  local line
   for ((tries = 0; ; tries++)); do
-    grep -q '^ready$' "$work/$1.window" 2>/dev/null && return 0
+    read -r line <"$work/$1.window" && [ "$line" = ready ] && return 0
     [ $tries -lt 500 ] || fail "the window watcher did not start"
-    sleep 0.01
+    pause 0.01
   done
 }
 
@@ -124,17 +148,20 @@ watch_window() { # <name> exact|prefix <caption>
 # $EPOCHREALTIME) to the window mapped and window_<name> to its id.
 wait_window() { # <name> <start>
   local watcher="watcher_$1" stamp id
-  wait "${!watcher}" || fail "no window $1 within $window_timeout s (log: $work/program.log)"
+  while alive "${!watcher}"; do
+    if ! alive "$program_pid"; then
+      pause 0.2 # the watcher may still be reporting a window shown just before the end
+      alive "${!watcher}" && fail "the program ended before its $1 window showed"
+      break
+    fi
+    pause 0.05
+  done
+  wait "${!watcher}" || fail "no $1 window within $window_timeout s"
   read -r stamp id < <(sed -n 2p "$work/$1.window")
   printf -v "window_$1" %s "$id"
   printf -v "ms_$1" %s "$(awk -v ns="$stamp" -v start="$2" 'BEGIN { printf "%.0f", (ns / 1e9 - start) * 1000 }')"
 }
 
-alive() { # <pid>
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-  [ "$(cut -d' ' -f1 <<<"${stat##*) }")" != Z ]
-}
 
 # Sets cpu_program and cpu_xserver to the CPU seconds per film second of the program and of the X
 # server over one stretch of the film.
@@ -143,7 +170,7 @@ measure_cpu() {
   local p0 x0 t0 p1 x1 t1
   p0=$(cpu_ticks "$program_pid"); x0=$(cpu_ticks "$xvfb_pid"); t0=$EPOCHREALTIME
   sleep "$film_seconds"
-  alive "$program_pid" || fail "the program ended during the film (log: $work/program.log)"
+  alive "$program_pid" || fail "the program ended during the film"
   p1=$(cpu_ticks "$program_pid"); x1=$(cpu_ticks "$xvfb_pid"); t1=$EPOCHREALTIME
   read -r cpu_program cpu_xserver < <(awk -v p="$((p1 - p0))" -v x="$((x1 - x0))" -v hz="$clock_tick" \
     -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.3f %.3f\n", p / hz / (t1 - t0), x / hz / (t1 - t0) }')
@@ -152,9 +179,9 @@ measure_cpu() {
 # Closes the program's window and waits up to 10 s for the program to end.
 close_program() { # <window id>
   "$xwindow" close "$1"
-  for ((tries = 0; tries < 1000; tries++)); do
+  for ((tries = 0; tries < 200; tries++)); do
     alive "$program_pid" || break
-    sleep 0.01
+    pause 0.05
   done
   if alive "$program_pid"; then
     echo "  (the program was still running 10 s after its window was closed; stopped it)" >&2
