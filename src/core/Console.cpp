@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavora {
@@ -154,11 +155,14 @@ TfrmConsole::TfrmConsole(ConsoleParts parts, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-TfrmConsole::~TfrmConsole() = default;
+TfrmConsole::~TfrmConsole() {
+    // A play window drives this console; none may outlive it, released or not.
+    for (const QPointer<ConsolePlayWindow>& window : playWindows_)
+        delete window.data();
+}
 
 void TfrmConsole::CreateInfoPanel() {
     auto* central = new QWidget(this);
-    central->installEventFilter(this);
     setCentralWidget(central);
     Panel8 = NewPanel(central, ConsoleWidth, InfoPanelHeight, "Panel8");
     Panel8->setAutoFillBackground(true);
@@ -354,9 +358,6 @@ void TfrmConsole::ConnectHandlers() {
     onClick(sbnSelectionCancel, &TfrmConsole::sbnSelectionCancelClick);
     connect(sbnAddBookMark, &QToolButton::clicked, mnuAddBookMark, &QAction::trigger);
     connect(sbnGoToBookMark, &QToolButton::clicked, mnuOBookMark, &QAction::trigger);
-    sbnPrev->installEventFilter(this);
-    sbnNext->installEventFilter(this);
-    sbnRate->installEventFilter(this);
     connect(Timer1, &QTimer::timeout, this, &TfrmConsole::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TfrmConsole::Timer2Timer);
     // The bar's actions come from the user only; values set from code run no handler.
@@ -440,6 +441,9 @@ QWidget* TfrmConsole::PlayWindow() const {
 
 void TfrmConsole::OpenFilm(const QString& path) {
     CurrentPlayWindow = parts_.createPlayWindow(*this);
+    playWindows_.erase(std::remove(playWindows_.begin(), playWindows_.end(), nullptr),
+                       playWindows_.end());
+    playWindows_.push_back(CurrentPlayWindow);
     if (CurrentPlayWindow->PlayerMissing()) {
         ShowPlayerMissing(this);
         return;

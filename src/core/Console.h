@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -219,6 +220,7 @@ private:
     void OpenChosenFilm(const FilmChoice& choice);
 
     ConsoleParts parts_;
+    std::vector<QPointer<ConsolePlayWindow>> playWindows_; // current and released ones
     bool playbackAvailable_ = true;
     QString openDialogFolder_;
     QPoint ratePoint_;

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolButton>
@@ -97,8 +98,12 @@ void Layout::Arrange(TfrmConsole& c, Kind kind) {
 void Layout::FitConsole(TfrmConsole& c) {
     const int rows =
         c.Panel8->height() + c.ToolBar1->height() + c.ToolBar2->height() + c.ToolBar3->height();
+    // The menu bar and the status bar keep their heights; the rows between them change.
+    c.layout()->activate();
+    const int frame = c.height() - c.centralWidget()->height();
     c.centralWidget()->setFixedHeight(rows);
-    c.resize(c.width(), c.sizeHint().height());
+    c.layout()->activate(); // the window's smallest height follows the rows
+    c.resize(c.width(), frame + rows);
     PlaceRows(c);
 }
 

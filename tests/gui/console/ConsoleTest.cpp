@@ -1,0 +1,650 @@
+// The classroom console driving the real playback control (audio "null") through its play
+// window, on tiny films made by the build.
+#include "core/Console.h"
+
+#include "core/Discovery.h"
+#include "core/Startup.h"
+#include "media/ActiveMovie.h"
+#include "media/MovieSizeRule.h"
+#include "platform/MessagePump.h"
+#include "platform/Registry.h"
+#include "study/PlayW.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <clocale>
+#include <functional>
+#include <memory>
+
+using namespace tavora;
+
+namespace {
+
+constexpr int kWait = 20000; // generous: the machine is shared
+
+QString Fixture(const char* name) {
+    return QStringLiteral(TAVORA_MEDIA_FIXTURES_DIR "/") + name;
+}
+
+int PlayWindowCount() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<TfrmPlayWindow*>(widget) != nullptr;
+    return count;
+}
+
+} // namespace
+
+class ConsoleTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TfrmConsole> console_;
+    FilmChoice nextChoice_;
+    int selections_ = 0;
+    QTimer modalWatch_;
+    std::function<void(QWidget*)> onModal_;
+    QStringList modalsSeen_; // class name and text of every modal window answered
+    QTemporaryDir disc_;
+
+    void MakeConsole() {
+        console_.reset();
+        PumpMessages();
+        ConsoleParts parts;
+        parts.createPlayWindow = [](TfrmConsole& console) { return new TfrmPlayWindow(console); };
+        parts.selectFilm = [this](QWidget*) {
+            ++selections_;
+            return nextChoice_;
+        };
+        console_ = std::make_unique<TfrmConsole>(std::move(parts));
+    }
+
+    TfrmPlayWindow* Play() const {
+        return qobject_cast<TfrmPlayWindow*>(console_->CurrentPlayWindow.data());
+    }
+    TActiveMovie* Movie() const { return console_->Movie(); }
+
+    // Answers the next modal window with the handler (the default one closes it).
+    void AnswerModal(std::function<void(QWidget*)> handler = {}) {
+        onModal_ = std::move(handler);
+        modalWatch_.start();
+    }
+    void WatchModal() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        modalWatch_.stop();
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            modalsSeen_ << QString("QMessageBox: ") + box->text();
+        else
+            modalsSeen_ << modal->metaObject()->className();
+        if (onModal_)
+            onModal_(modal);
+        else if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    }
+
+    void OpenAndWait(const QString& path) {
+        console_->OpenFilm(path);
+        QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Running), kWait);
+    }
+
+    void PauseAt(double seconds) {
+        Movie()->Pause();
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Paused), kWait);
+        Movie()->SetCurrentPosition(seconds);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - seconds) < 0.05, kWait);
+    }
+
+    // The film as a classroom disc in drive d: "<disc>/MPEGAV/AVSEQ01.DAT"; returns its key.
+    QString PutFilmOnDisc(const char* fixture) {
+        QDir(disc_.path()).mkpath("MPEGAV");
+        const QString film = disc_.path() + "/MPEGAV/AVSEQ01.DAT";
+        QFile::remove(film);
+        QFile::copy(Fixture(fixture), film);
+        return FilmKeyOf(film);
+    }
+
+    static void RegisterFilm(const QString& key, const std::function<void(Registry&)>& write) {
+        Registry registry;
+        QVERIFY(registry.OpenKey(FilmRegistryKey(key), true));
+        write(registry);
+    }
+
+    // Sends the key to the control that has the focus, as the keyboard would.
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        console_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(console_.get()));
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : console_.get(), key, modifiers);
+    }
+
+private slots:
+    void initTestCase() {
+        std::setlocale(LC_NUMERIC, "C");
+        QVERIFY(disc_.isValid());
+        qputenv("TAVORA_DRIVES", QString("d=%1:cdrom").arg(disc_.path()).toUtf8());
+        modalWatch_.setInterval(10);
+        connect(&modalWatch_, &QTimer::timeout, this, &ConsoleTest::WatchModal);
+    }
+
+    void init() {
+        Registry().DeleteKey(SettingsKey);
+        ClassroomMode = false;
+        FilmArgument.clear();
+        selections_ = 0;
+        modalsSeen_.clear();
+        MakeConsole();
+        console_->FirstShow = false; // the start-up opening has tests of its own
+        console_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(console_.get()));
+        PumpMessages();
+    }
+
+    void cleanup() {
+        modalWatch_.stop();
+        console_.reset();
+        PumpMessages();
+        QTRY_COMPARE(PlayWindowCount(), 0);
+    }
+
+    void startsWithoutFilm() {
+        QCOMPARE(console_->width(), 485);
+        QCOMPARE(console_->pos(), QPoint(0, 0));
+        QCOMPARE(console_->windowTitle(), QString("Lindel"));
+        for (QLabel* label :
+             {console_->lblDuration, console_->lblPosition, console_->lblStart, console_->lblEnd})
+            QCOMPARE(label->text(), QString("00:00:00"));
+        QVERIFY(!console_->sbnPlay->isEnabled());
+        QVERIFY(!console_->tbrPosition->isEnabled());
+        QVERIFY(!console_->mnuRate->menuAction()->isEnabled());
+        QVERIFY(console_->mnuOpen->isEnabled());
+        QVERIFY(!console_->Timer2->isActive());
+        QVERIFY(console_->mnuStandarPanel->isChecked());
+        PressKey(Qt::Key_R, Qt::ControlModifier);
+        PressKey(Qt::Key_Left, Qt::ControlModifier);
+        QVERIFY(!console_->CurrentPlayWindow);
+    }
+
+    void firstShowOffersTheFileDialogToThePlainPlayer() {
+        console_->close();
+        MakeConsole();
+        AnswerModal();
+        console_->show();
+        QTRY_COMPARE_WITH_TIMEOUT(modalsSeen_, QStringList{"QFileDialog"}, kWait);
+        QVERIFY(!console_->FirstShow);
+        QVERIFY(!console_->CurrentPlayWindow);
+    }
+
+    void openingFillsTheConsole() {
+        OpenAndWait(Fixture("film.mpg"));
+        QCOMPARE(Play()->windowTitle(), Fixture("film.mpg"));
+        QCOMPARE(console_->lblDuration->text(), QString("00:00:03"));
+        QCOMPARE(console_->lblStart->text(), QString("00:00:00"));
+        QCOMPARE(console_->lblEnd->text(), QString("00:00:03"));
+        QCOMPARE(console_->tbrPosition->maximum(), 3);
+        QCOMPARE(Movie()->SelectionEnd(), Movie()->Duration());
+        QCOMPARE(Movie()->size(), QSize(160, 120));
+        QCOMPARE(Play()->size(), QSize(160, 120)); // "no subtitle panel without study features"
+        QCOMPARE(console_->cmbWindowSize->currentIndex(), 0);
+        QVERIFY(console_->mnuSizes[0]->isChecked());
+        QVERIFY(console_->Timer2->isActive());
+        QVERIFY(!console_->sbnPlay->isEnabled());
+        QVERIFY(console_->sbnPause->isEnabled());
+        QVERIFY(console_->sbnStop->isEnabled());
+        QVERIFY(!Play()->Timer1->isActive());
+    }
+
+    void playPauseStopFollowTheControl() {
+        OpenAndWait(Fixture("film.mpg"));
+        struct Step {
+            QToolButton* button;
+            int state;
+            bool play, pause, stop;
+        };
+        const Step steps[] = {
+            {console_->sbnPause, TActiveMovie::Paused, true, false, true},
+            {console_->sbnStop, TActiveMovie::Stopped, true, false, false},
+            {console_->sbnPlay, TActiveMovie::Running, false, true, true},
+        };
+        for (const Step& step : steps) {
+            QTest::mouseClick(step.button, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), step.state, kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(console_->sbnPlay->isEnabled(), step.play, kWait);
+            QCOMPARE(console_->mnuPopPlay->isEnabled(), step.play);
+            QCOMPARE(console_->sbnPause->isEnabled(), step.pause);
+            QCOMPARE(console_->mnuPopPause->isEnabled(), step.pause);
+            QCOMPARE(console_->sbnStop->isEnabled(), step.stop);
+            QCOMPARE(console_->mnuPopStop->isEnabled(), step.stop);
+        }
+    }
+
+    void positionBarSeeksOnlyWhenTheUserMovesIt() {
+        OpenAndWait(Fixture("film.mpg"));
+        PauseAt(0.5);
+        console_->tbrPosition->setValue(2); // from code: no seek
+        PumpMessages();
+        QVERIFY(qAbs(Movie()->CurrentPosition() - 0.5) < 0.05);
+        console_->tbrPosition->setFocus();
+        QTest::keyClick(console_->tbrPosition, Qt::Key_End); // the user: to the last second
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 3.0) < 0.05, kWait);
+        console_->tbrPosition->setSliderPosition(1); // a drag
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 1.0) < 0.05, kWait);
+        console_->Timer2Timer();
+        QCOMPARE(console_->tbrPosition->value(), 1);
+        QCOMPARE(console_->lblPosition->text(), QString("00:00:01"));
+    }
+
+    void scanningMovesOneSecondPerClick_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<int>("mouseButton");
+        QTest::addColumn<double>("to");
+        QTest::newRow("next") << 1.0 << false << int(Qt::LeftButton) << 2.0;
+        QTest::newRow("prev, right button") << 1.5 << true << int(Qt::RightButton) << 0.5;
+        QTest::newRow("next stops at the end") << 2.5 << false << int(Qt::LeftButton) << 3.0;
+        QTest::newRow("prev stops at 0") << 0.4 << true << int(Qt::LeftButton) << 0.0;
+    }
+    void scanningMovesOneSecondPerClick() {
+        QFETCH(double, from);
+        QFETCH(bool, backward);
+        QFETCH(int, mouseButton);
+        QFETCH(double, to);
+        console_->mnuAdvancePanelClick();
+        OpenAndWait(Fixture("film.mpg"));
+        PauseAt(from);
+        QToolButton* button = backward ? console_->sbnPrev : console_->sbnNext;
+        QTest::mousePress(button, Qt::MouseButton(mouseButton));
+        QVERIFY(console_->Timer1->isActive());
+        QTest::mouseRelease(button, Qt::MouseButton(mouseButton));
+        QVERIFY(!console_->Timer1->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - to) < 0.05, kWait);
+        QCOMPARE(console_->ScanStep, 1);
+    }
+
+    void scanningSpeedsUpWhileHeld() {
+        OpenAndWait(Fixture("film.mpg"));
+        PauseAt(0);
+        console_->ScanPress(false);
+        const struct {
+            int tick, interval, step;
+        } expected[] = {{2, 200, 1}, {3, 100, 1}, {5, 50, 3}, {9, 50, 3}, {10, 10, 10}};
+        int tick = 0;
+        for (const auto& e : expected) {
+            while (tick < e.tick) {
+                console_->Timer1Timer();
+                ++tick;
+            }
+            QCOMPARE(console_->Timer1->interval(), e.interval);
+            QCOMPARE(console_->ScanStep, e.step);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - Movie()->Duration()) < 0.05,
+                                 kWait);
+        console_->ScanRelease();
+        QCOMPARE(console_->Timer1->interval(), 200);
+        QCOMPARE(console_->ScanStep, 1);
+        QCOMPARE(console_->ScanTicks, 0);
+    }
+
+    void selectionButtons() {
+        console_->mnuAdvancePanelClick();
+        OpenAndWait(Fixture("film.mpg"));
+        PauseAt(1.2);
+        QTest::mouseClick(console_->sbnSelectionStart, Qt::LeftButton);
+        QCOMPARE(console_->lblStart->text(), QString("00:00:01"));
+        PauseAt(2.6);
+        QTest::mouseClick(console_->sbnSelectionEnd, Qt::LeftButton);
+        QCOMPARE(console_->lblEnd->text(), QString("00:00:02"));
+        QVERIFY(qAbs(Movie()->SelectionStart() - 1.2) < 0.05);
+        QVERIFY(qAbs(Movie()->SelectionEnd() - 2.6) < 0.05);
+        QTest::mouseClick(console_->sbnFirst, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 1.2) < 0.05, kWait);
+        QTest::mouseClick(console_->sbnSelectionCancel, Qt::LeftButton);
+        QCOMPARE(Movie()->SelectionStart(), 0.0);
+        QCOMPARE(Movie()->SelectionEnd(), Movie()->Duration());
+        QCOMPARE(console_->lblStart->text(), QString("00:00:00"));
+        QCOMPARE(console_->lblEnd->text(), QString("00:00:03"));
+    }
+
+    void keysDriveTheFilm() {
+        OpenAndWait(Fixture("film.mpg"));
+        PressKey(Qt::Key_P, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Paused), kWait);
+        PressKey(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 3.0) < 0.05, kWait);
+        PressKey(Qt::Key_Left, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 2.0) < 0.05, kWait);
+        PressKey(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(Movie()->CurrentPosition() < 0.05, kWait);
+        PressKey(Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Running), kWait);
+    }
+
+    void speedMenusAgree() {
+        OpenAndWait(Fixture("film.mpg"));
+        console_->PopRateItemClick(1);
+        QCOMPARE(Movie()->Rate(), 0.5);
+        for (int i = 0; i < TfrmConsole::RateCount; ++i) {
+            QCOMPARE(console_->mnuRates[i]->isChecked(), i == 1);
+            QCOMPARE(console_->mnuPopRates[i]->isChecked(), i == 1);
+        }
+        console_->mnuRates[12]->trigger();
+        QCOMPARE(Movie()->Rate(), 10.0);
+        QVERIFY(console_->mnuRates[12]->isChecked());
+        QVERIFY(!console_->mnuRates[1]->isChecked());
+        emit console_->pupRate->aboutToShow();
+        QVERIFY(console_->mnuPopRates[12]->isChecked());
+        QVERIFY(!console_->mnuPopRates[1]->isChecked());
+    }
+
+    void volumeBarSetsTheControl() {
+        console_->tbrVolumn->setValue(3);
+        OpenAndWait(Fixture("film.mpg"));
+        QCOMPARE(Movie()->Volume(), -1500); // "the bar's volume applies to a new film"
+        const int positions[] = {0, 1, 6, 10};
+        for (const int position : positions) {
+            console_->tbrVolumn->setValue(position);
+            QCOMPARE(Movie()->Volume(), TfrmConsole::VolumeTable[position]);
+        }
+    }
+
+    void repeatCarriesOverToTheNextFilm() {
+        OpenAndWait(Fixture("film.mpg"));
+        QCOMPARE(Movie()->PlayCount(), 1);
+        QTest::mouseClick(console_->sbnRepeat, Qt::LeftButton);
+        QCOMPARE(Movie()->PlayCount(), 0);
+        console_->CloseFilm();
+        OpenAndWait(Fixture("film.avi"));
+        QCOMPARE(Movie()->PlayCount(), 0);
+        QTest::mouseClick(console_->sbnRepeat, Qt::LeftButton);
+        QCOMPARE(Movie()->PlayCount(), 1);
+    }
+
+    void layouts_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("info");
+        QTest::addColumn<int>("fullScreenLeft"); // -1: hidden
+        QTest::addColumn<int>("firstLeft");
+        QTest::addColumn<int>("captureLeft");
+        QTest::addColumn<int>("goToLeft");
+        QTest::addColumn<int>("imageLeft");
+        QTest::addColumn<int>("positionLeft");
+        QTest::newRow("basic") << 0 << false << -1 << -1 << -1 << -1 << 105 << 0;
+        QTest::newRow("standard") << 1 << true << 105 << -1 << 0 << -1 << 160 << 25;
+        QTest::newRow("advanced") << 2 << true << 210 << 105 << 0 << 100 << 320 << 125;
+    }
+    void layouts() {
+        QFETCH(int, kind);
+        QFETCH(bool, info);
+        QFETCH(int, fullScreenLeft);
+        QFETCH(int, firstLeft);
+        QFETCH(int, captureLeft);
+        QFETCH(int, goToLeft);
+        QFETCH(int, imageLeft);
+        QFETCH(int, positionLeft);
+        const int width = console_->width();
+        console_->mnuBasicPanelClick();
+        const int basicHeight = console_->height();
+        const std::function<void()> handlers[] = {[&] { console_->mnuBasicPanelClick(); },
+                                                  [&] { console_->mnuStandarPanelClick(); },
+                                                  [&] { console_->mnuAdvancePanelClick(); }};
+        handlers[kind]();
+        PumpMessages();
+        auto left = [&](QWidget* widget) {
+            return widget->isVisibleTo(console_.get()) ? widget->x() : -1;
+        };
+        QCOMPARE(console_->Panel8->isVisibleTo(console_.get()), info);
+        QCOMPARE(console_->height() - basicHeight, info ? 37 : 0);
+        QCOMPARE(console_->width(), width);
+        QCOMPARE(left(console_->sbnRate), 75);
+        QCOMPARE(left(console_->sbnFullScreen), fullScreenLeft);
+        QCOMPARE(left(console_->sbnRepeat), fullScreenLeft < 0 ? -1 : fullScreenLeft + 25);
+        QCOMPARE(left(console_->sbnFirst), firstLeft);
+        QCOMPARE(left(console_->sbnAddBookMark), firstLeft < 0 ? -1 : 290);
+        QCOMPARE(left(console_->sbnCapture), captureLeft);
+        QCOMPARE(left(console_->sbnGoTo), goToLeft);
+        QCOMPARE(left(console_->Image1), imageLeft);
+        QCOMPARE(left(console_->tbrPosition), positionLeft);
+        QCOMPARE(console_->tbrPosition->geometry().right() + 1, console_->ToolBar3->width() - 5);
+        QCOMPARE(console_->mnuBasicPanel->isChecked(), kind == 0);
+        QCOMPARE(console_->mnuStandarPanel->isChecked(), kind == 1);
+        QCOMPARE(console_->mnuAdvancePanel->isChecked(), kind == 2);
+    }
+
+    void layoutIsKeptBetweenRuns() {
+        QVERIFY(!Registry().KeyExists(SettingsKey));
+        console_->close();
+        Registry registry;
+        QVERIFY(registry.OpenKey(SettingsKey, false));
+        QCOMPARE(registry.ReadInteger("Panel"), 1u);
+
+        MakeConsole();
+        console_->mnuBasicPanelClick();
+        console_->close();
+        MakeConsole();
+        QVERIFY(console_->mnuBasicPanel->isChecked());
+        QVERIFY(!console_->Panel8->isVisibleTo(console_.get()));
+        QVERIFY(!console_->StudyFeatures); // "plain player"
+        QVERIFY(!console_->mnuPrint->isVisible());
+    }
+
+    void windowSizes_data() {
+        QTest::addColumn<int>("tag");
+        for (int tag = 0; tag < 5; ++tag)
+            QTest::newRow(qPrintable(QString::number(tag))) << tag;
+    }
+    void windowSizes() {
+        QFETCH(int, tag);
+        OpenAndWait(Fixture("film.mpg"));
+        const QSize screen = Play()->screen()->size();
+        console_->mnuOrignalClick(tag);
+        const QSize movie = MovieSizeRule::SizeFor(tag, QSize(160, 120), screen);
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->size(), movie, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Play()->size(), movie, kWait);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(console_->mnuSizes[i]->isChecked(), i == tag);
+        QCOMPARE(console_->cmbWindowSize->currentIndex(), tag);
+        const QRect frame = Play()->frameGeometry();
+        QVERIFY(QRect(QPoint(0, 0), screen).contains(frame));
+    }
+
+    void largerSizeNearTheCornerMovesOnScreen() {
+        OpenAndWait(Fixture("film.mpg"));
+        const QSize screen = Play()->screen()->size();
+        Play()->move(screen.width() - 170, screen.height() - 130);
+        console_->mnuOrignalClick(4);
+        QTRY_VERIFY_WITH_TIMEOUT(QRect(QPoint(0, 0), screen).contains(Play()->frameGeometry()),
+                                 kWait);
+        QVERIFY(Play()->x() < screen.width() - 170);
+    }
+
+    void closeFilmReleasesThePlayWindow() {
+        OpenAndWait(Fixture("film.mpg"));
+        console_->CloseFilm();
+        QVERIFY(!console_->tbrPosition->isEnabled());
+        QVERIFY(!console_->Timer2->isActive());
+        QTRY_VERIFY(!console_->CurrentPlayWindow);
+        QCOMPARE(PlayWindowCount(), 0);
+        console_->sbnPlayClick(); // nothing to play: no effect
+    }
+
+    void closingThePlayWindowClosesTheFilm() {
+        OpenAndWait(Fixture("film.mpg"));
+        Play()->close();
+        QVERIFY(!console_->sbnPlay->isEnabled());
+        QTRY_VERIFY(!console_->CurrentPlayWindow);
+    }
+
+    void badFileShowsTheControlsError() {
+        AnswerModal();
+        console_->OpenFilm(Fixture("not-a-film.dat"));
+        QTRY_COMPARE_WITH_TIMEOUT(modalsSeen_.size(), 1, kWait);
+        QVERIFY2(modalsSeen_.first().startsWith("QMessageBox: 613, "), qPrintable(modalsSeen_[0]));
+        QVERIFY(modalsSeen_.first().contains("此問題可能是"));
+        QVERIFY(!console_->tbrPosition->isEnabled());
+        console_->CloseFilm();
+        QTRY_VERIFY(!console_->CurrentPlayWindow);
+    }
+
+    void errorMessageText() {
+        const QString indent(14, ' ');
+        QCOMPARE(TfrmPlayWindow::ErrorMessage(613, "bad"),
+                 "613, bad\n\n此問題可能是: \n" + indent + "1.此檔案的檔案格式並不正確\n" + indent +
+                     "2.你的光碟機並不支援 Video CD 格式\n" + indent +
+                     "3.你的光碟機驅動程式太舊, 請更換新版的驅動程式");
+        QCOMPARE(TfrmPlayWindow::ErrorMessage(5, "Access denied"), QString("5, Access denied"));
+    }
+
+    void classroomReadsTheFilmsSettings_data() {
+        QTest::addColumn<bool>("goodTypes");
+        QTest::newRow("values of their types") << true;
+        QTest::newRow("values of other types") << false;
+    }
+    void classroomReadsTheFilmsSettings() {
+        QFETCH(bool, goodTypes);
+        ClassroomMode = true;
+        const QString key = FilmKeyOf(Fixture("film.mpg"));
+        RegisterFilm(key, [&](Registry& registry) {
+            if (goodTypes) {
+                registry.WriteString("Title", "Demo");
+                registry.WriteString("Glossary", "demo.xdb");
+                registry.WriteInteger("GNo", 3);
+                registry.WriteString("SubTitle", "subtitle\\missing\\X");
+            } else {
+                registry.WriteInteger("Title", 1);
+                registry.WriteInteger("Glossary", 2);
+                registry.WriteString("GNo", "3");
+                registry.WriteBinaryData("SubTitle", "x");
+            }
+        });
+        GlossaryChapter = 7;
+        OpenAndWait(Fixture("film.mpg"));
+        QCOMPARE(Play()->FilmKey(), key);
+        QCOMPARE(Play()->windowTitle(), goodTypes ? QString("Tavora - Demo") : Fixture("film.mpg"));
+        QCOMPARE(GlossaryChapter, goodTypes ? 3 : -1);
+        QCOMPARE(GlossaryFile, goodTypes ? QString("demo.xdb") : QString());
+        QVERIFY(!Play()->SubtitlesLoaded); // "missing subtitle files: the film plays without"
+        QVERIFY(!Play()->Timer1->isActive());
+    }
+
+    void filmSelectionCancelOpensNothing() {
+        ClassroomMode = true;
+        nextChoice_ = {FilmChoice::Cancel, {}, {}};
+        AnswerModal();
+        console_->sbnOpenClick();
+        QCOMPARE(selections_, 1);
+        QVERIFY(modalsSeen_.isEmpty()); // "no file dialog"
+        QVERIFY(!console_->CurrentPlayWindow);
+    }
+
+    void filmSelectionBrowseOffersTheFileDialog() {
+        ClassroomMode = true;
+        nextChoice_ = {FilmChoice::Browse, {}, {}};
+        QStringList filters;
+        bool caseSensitive = true;
+        AnswerModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            filters = dialog->nameFilters();
+            caseSensitive = dialog->filter() & QDir::CaseSensitive;
+            dialog->selectFile(Fixture("film.mpg"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        console_->sbnOpenClick();
+        QCOMPARE(filters.size(), 8);
+        QVERIFY(filters[0].startsWith("Video CD(*.dat)"));
+        QVERIFY(filters[1].startsWith("MPEG-1 (*.mpg; *.mpeg; *.mpv; *.mp2; *.mpa)"));
+        QVERIFY(filters[7].startsWith("All Files(*.*)"));
+        QVERIFY(!caseSensitive);
+        QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
+        QCOMPARE(Movie()->FileName(), Fixture("film.mpg"));
+    }
+
+    void chosenFilmOnTheDiscReplacesTheOpenOne() {
+        ClassroomMode = true;
+        OpenAndWait(Fixture("film.mpg"));
+        const QString key = PutFilmOnDisc("vcd.dat");
+        nextChoice_ = {FilmChoice::Ok, "Disc film", key.toLower()};
+        console_->sbnOpenClick();
+        QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
+        QVERIFY(Movie()->FileName().endsWith("MPEGAV/AVSEQ01.DAT"));
+        QTRY_COMPARE(PlayWindowCount(), 1);
+        QVERIFY(modalsSeen_.isEmpty());
+    }
+
+    void chosenFilmMissingAsksForTheDisc() {
+        ClassroomMode = true;
+        OpenAndWait(Fixture("film.mpg"));
+        nextChoice_ = {FilmChoice::Ok, "Lost film", "LOST.DAT99"};
+        AnswerModal([](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            box->button(QMessageBox::Cancel)->click();
+        });
+        console_->sbnOpenClick();
+        QCOMPARE(modalsSeen_, QStringList{"QMessageBox: 請放入 Lost film 光碟片"});
+        QVERIFY(console_->tbrPosition->isEnabled()); // "the open film stays open"
+        QCOMPARE(Movie()->FileName(), Fixture("film.mpg"));
+    }
+
+    void startupOpen_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("onDisc");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("film on the disc") << ""
+                                          << "Demo" << true << false << true;
+        QTest::newRow("film key without a title") << ""
+                                                  << "" << false << false << false;
+        QTest::newRow("titled film not on the disc") << ""
+                                                     << "Demo" << false << true << false;
+        QTest::newRow("key without a dot") << "NODOT"
+                                           << "" << false << false << false;
+        QTest::newRow("key in another letter case") << "avseq01.dat"
+                                                    << "" << true << false << false;
+    }
+    void startupOpen() {
+        QFETCH(QString, argument);
+        QFETCH(QString, title);
+        QFETCH(bool, onDisc);
+        QFETCH(bool, asks);
+        QFETCH(bool, opens);
+        ClassroomMode = true;
+        QDir(disc_.path() + "/MPEGAV").removeRecursively();
+        const QString key = PutFilmOnDisc("vcd.dat");
+        if (!onDisc)
+            QDir(disc_.path() + "/MPEGAV").removeRecursively();
+        FilmArgument = argument.isEmpty() ? key : argument + key.mid(11);
+        if (!title.isEmpty())
+            RegisterFilm(FilmArgument, [&](Registry& r) { r.WriteString("Title", title); });
+        AnswerModal([](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->button(QMessageBox::Cancel)->click();
+        });
+        console_->StartupOpen();
+        QCOMPARE(modalsSeen_.size(), asks ? 1 : 0);
+        if (opens)
+            QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
+        else
+            QVERIFY(!console_->CurrentPlayWindow);
+    }
+};
+
+QTEST_MAIN(ConsoleTest)
+#include "ConsoleTest.moc"
