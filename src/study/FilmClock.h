@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tavora {
+
+// The film position as the subtitle tick reads and moves it, in seconds.
+class FilmClock {
+public:
+    virtual ~FilmClock() = default;
+    virtual double CurrentPosition() const = 0;
+    virtual void SetCurrentPosition(double seconds) = 0;
+};
+
+} // namespace tavora

@@ -1,0 +1,15 @@
+#include "study/MovieClock.h"
+
+#include "media/ActiveMovie.h"
+
+namespace tavora {
+
+double MovieClock::CurrentPosition() const {
+    return movie_.CurrentPosition();
+}
+
+void MovieClock::SetCurrentPosition(double seconds) {
+    movie_.SetCurrentPosition(seconds);
+}
+
+} // namespace tavora

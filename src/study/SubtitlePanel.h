@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QFrame>
+#include <QPoint>
+#include <array>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QToolButton;
+
+namespace tavora {
+
+class TMLField;
+
+// The play window's subtitle panel under the picture: the English sentence in a text field and,
+// below it, the row of fourteen tool buttons with the options menu of sbnConsole. The panel keeps
+// its own controls in order (layout, check marks, the repeat-mode item); what the buttons do to
+// the film is the play window's.
+class TSubtitlePanel : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int DesignHeight = 87;
+    static constexpr int ToolRowHeight = 31;
+    static constexpr int ButtonSize = 25;
+    static constexpr int ToolCount = 14;
+
+    explicit TSubtitlePanel(QWidget* parent = nullptr);
+
+    // Enables or disables all fourteen tool buttons together.
+    void EnableTools(bool on);
+    // Shows the English sentence wrapped in the field with every line centred; empty clears it.
+    void ShowEnglish(const QByteArray& text);
+    void SetFontSize(int points);
+
+    // Opens the options menu at PopupPoint (sbnConsole's click).
+    void sbnConsoleClick();
+    // Asks for any repeat count (mnuRepN): the check marks stay as they are.
+    void mnuRepNClick();
+
+    TMLField* lblSubTitle;
+    QFrame* pnlTools;
+    QToolButton* sbnListen;
+    QToolButton* sbnTest;
+    QToolButton* sbnGlossary;
+    QToolButton* sbnPlay;
+    QToolButton* sbnPause;
+    QToolButton* sbnStop;
+    QToolButton* sbnUp;
+    QToolButton* sbnDown;
+    QToolButton* sbnOption;
+    QToolButton* sbnEngText;
+    QToolButton* sbnChiText;
+    QToolButton* sbnDefChiText;
+    QToolButton* sbnHideWord;
+    QToolButton* sbnConsole;
+    std::array<QToolButton*, ToolCount> Tools() const;
+
+    // The options menu.
+    QMenu* PopupMenu2;
+    QMenu* mnuSentRepCount;
+    QAction* mnuRep2;
+    QAction* mnuRep3;
+    QAction* mnuRep5;
+    QAction* mnuRepN;
+    QAction* mnuSetHideWord;
+    QAction* mnuConsole;
+    QAction* mnuAddFavor; // hidden: reached by F8 only
+    QAction* mnuFavor;    // hidden: F9
+    QAction* mnuCapture;  // hidden: F10
+    // Hidden item whose check mark is the repeat mode; follows sbnOption.
+    QAction* mnuRepeatSent;
+
+    // Last mouse position over sbnConsole or sbnOption, in the button's coordinates.
+    QPoint PopupPoint;
+
+signals:
+    // mnuRep2, mnuRep3 or mnuRep5 chosen: the count is the item's tag.
+    void RepeatCountChosen(int times);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolButton* NewTool(const QString& name, const QString& hint, const QIcon& icon,
+                         bool toggle = false, bool down = false);
+    void CreateTools();
+    void CreateMenus();
+    QAction* NewRepeatItem(const QString& name, const QString& caption, int tag,
+                           const QString& hint);
+    QAction* NewItem(const QString& name, const QString& caption, const QString& hint = {});
+
+    QActionGroup* repeatCounts_;
+};
+
+} // namespace tavora

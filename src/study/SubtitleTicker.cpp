@@ -1,0 +1,102 @@
+#include "study/SubtitleTicker.h"
+
+#include "study/FilmClock.h"
+#include "study/ReptTime.h"
+#include "study/SubTitle.h"
+
+#include <algorithm>
+
+namespace tavora {
+
+namespace {
+
+// Added to a start the control does not read back exactly, so that the search does not land on
+// the sentence before.
+constexpr double StepNudge = 0.0001;
+constexpr double RepeatNudge = 0.000001;
+
+} // namespace
+
+TSubtitleTicker::TSubtitleTicker(TSubTitle& subtitle, FilmClock& clock, int& shownIndex,
+                                 int& playedTimes)
+    : subtitle_(subtitle), clock_(clock), shownIndex_(shownIndex), playedTimes_(playedTimes) {}
+
+int TSubtitleTicker::SentenceAt(double position) const {
+    const auto& entries = subtitle_.Entries();
+    const auto after =
+        std::upper_bound(entries.begin(), entries.end(), position,
+                         [](double at, const SubtitleEntry& entry) { return at < entry.Start; });
+    return static_cast<int>(after - entries.begin()) - 1;
+}
+
+std::optional<ShownSentence> TSubtitleTicker::Tick() {
+    const double position = clock_.CurrentPosition();
+    const int found = SentenceAt(position);
+    // The sentence shown and the timeline already on it (a study window may have walked it away):
+    // nothing to fetch.
+    if (found == -1 || (found == shownIndex_ && subtitle_.CurrentIndex() == found))
+        return std::nullopt;
+
+    ShownSentence sentence;
+    sentence.Index = subtitle_.FindSentence(position, sentence.English, sentence.Chinese);
+    if (sentence.Index == -1 || sentence.Index == shownIndex_)
+        return std::nullopt;
+    if (RepeatMode && RepeatJumpsBack(sentence.Index))
+        return std::nullopt;
+    shownIndex_ = sentence.Index;
+    return sentence;
+}
+
+bool TSubtitleTicker::RepeatJumpsBack(int index) {
+    ++playedTimes_;
+    if (playedTimes_ > RepeatTimes) {
+        playedTimes_ = 1;
+        return false;
+    }
+    if (index == 0)
+        return false;
+    double start = 0;
+    QByteArray english;
+    QByteArray chinese;
+    subtitle_.GetSentence(index - 1, start, english, chinese);
+    if (english.isEmpty())
+        return false;
+    MoveTo(start, RepeatNudge);
+    return true;
+}
+
+bool TSubtitleTicker::StepBack() {
+    return Step(false);
+}
+
+bool TSubtitleTicker::StepForward() {
+    return Step(true);
+}
+
+bool TSubtitleTicker::Step(bool forward) {
+    double start = 0;
+    QByteArray english;
+    QByteArray chinese;
+    do {
+        const bool stepped = forward ? subtitle_.NextSentence(start, english, chinese)
+                                     : subtitle_.PrevSentence(start, english, chinese);
+        if (!stepped)
+            return false;
+    } while (english.isEmpty());
+    playedTimes_ = PlayedTimesAfterStep;
+    MoveTo(start, StepNudge);
+    return true;
+}
+
+void TSubtitleTicker::MoveTo(double start, double nudge) {
+    clock_.SetCurrentPosition(start);
+    if (clock_.CurrentPosition() != start)
+        clock_.SetCurrentPosition(start + nudge);
+}
+
+void TSubtitleTicker::ChooseRepeatCount(int times) {
+    playedTimes_ = 0;
+    RepeatTimes = times;
+}
+
+} // namespace tavora
