@@ -1,5 +1,33 @@
 #pragma once
 
+// TActiveMovie is the playback control, built over libmpv (client API 2.0, libmpv 0.35):
+// - One mpv handle per control: vo=libmpv, hwdec=no, no key bindings/OSC/terminal/scripts,
+//   idle=yes, keep-open=yes (the end does not unload the file), hr-seek=yes, audio output from
+//   $TAVORA_AUDIO ("null" in tests; libmpv's own choice when unset or "auto").
+// - The picture is drawn with the software render API ("sw") into a reused QImage at the film's
+//   own size and painted scaled (proportions kept, black around it); no OpenGL. Black when
+//   nothing is shown.
+// - libmpv's wakeup and render-update callbacks only post a queued call to the user-interface
+//   thread, which drains mpv_wait_event(h, 0) and renders. Every signal is emitted there.
+// - A file is loaded paused; once it has opened, OnOpenComplete is emitted and then the control
+//   runs it by itself, unless a handler of OnOpenComplete already called Run, Pause or Stop or
+//   changed FileName.
+// - Run unpauses; the selection end is watched through the observed "time-pos" and "eof-reached"
+//   properties. There the control either seeks back to SelectionStart (while plays remain) or
+//   pauses, becomes Stopped and reads exactly SelectionEnd (exactly Duration at the film's end).
+//   Run from SelectionEnd or later starts again at SelectionStart. Stop does not rewind.
+// - CurrentPosition writes are exact seeks ("absolute+exact"); the written value is read back
+//   until playback moves on from it (until the seek is done while running; until the next Run
+//   while paused or stopped). OnPositionChange is emitted for these jumps (writes, the return to
+//   SelectionStart, the stop at SelectionEnd), not for the steady advance of playback.
+// - Volume (hundredths of a decibel) sets mpv's cubic "volume" so that the gain equals
+//   10^(Volume/2000) (see VolumeScale); Rate sets "speed" with pitch correction.
+// - A file libmpv cannot open or play raises OnError with SCode 613 and libmpv's description.
+// - FilterGraph: video window = the control's picture area; basic video = a packed 32-bit
+//   bottom-up DIB of mpv's "screenshot-raw". A film with sound only has neither.
+// - The Show* and EnableContextMenu properties are kept but the control never draws a user
+//   interface or menu of its own: only the picture shows.
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -44,8 +72,12 @@ class TActiveMovie : public QWidget {
 public:
     enum State { Stopped = 0, Paused = 1, Running = 2 };
 
+    // Throws std::runtime_error when the playback engine cannot be created.
     explicit TActiveMovie(QWidget* parent = nullptr);
     ~TActiveMovie() override;
+
+    // Whether a control can be created here (libmpv starts); the trial of the players' start-up.
+    static bool IsAvailable();
 
     // Setting opens the file (empty closes it); OnOpenComplete or OnError follows.
     QString FileName() const;
@@ -53,6 +85,7 @@ public:
 
     double Duration() const;
     double CurrentPosition() const;
+    // Clamped to 0..Duration; throws std::logic_error when no film is open.
     void SetCurrentPosition(double seconds);
     int PlayCount() const; // 1 once, 0 without end, n times
     void SetPlayCount(int count);
@@ -62,9 +95,9 @@ public:
     void SetSelectionEnd(double seconds);
     int CurrentState() const;
     double Rate() const;
-    void SetRate(double rate);
-    int Volume() const; // hundredths of a decibel, 0 loudest, -10000 silent
-    void SetVolume(int volume);
+    void SetRate(double rate);  // throws std::out_of_range outside 0.01..100
+    int Volume() const;         // hundredths of a decibel, 0 loudest, -10000 silent
+    void SetVolume(int volume); // throws std::out_of_range outside -10000..0
 
     bool EnableContextMenu() const;
     void SetEnableContextMenu(bool on);
@@ -82,9 +115,13 @@ public:
     TFilterGraph* FilterGraph() const; // null when nothing is open
 
     int MovieWindowSize() const;
-    void SetMovieWindowSize(int size); // 0 film, 1 double, 2/3/4 a 16th/quarter/half of the screen
+    // 0 film, 1 double, 2/3/4 a 16th/quarter/half of the screen's area in the film's
+    // proportions; resizes the control (a film with sound only keeps the control's size).
+    // Throws std::out_of_range outside 0..4.
+    void SetMovieWindowSize(int size);
     bool FullScreenMode() const;
-    void SetFullScreenMode(bool on);
+    void SetFullScreenMode(bool on);   // the next Run plays full screen until Esc or a double click
+    QWidget* FullScreenWindow() const; // the full-screen window while it shows, else null
 
     void Run();
     void Pause();
@@ -100,6 +137,12 @@ signals:
     // Connect directly: CancelDisplay is passed by reference.
     void OnError(int16_t SCode, const QString& Description, const QString& Source,
                  bool& CancelDisplay);
+    // A mouse button pressed on the picture, at (x, y) in the control.
+    void OnMouseDown(Qt::MouseButton button, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     struct Engine;

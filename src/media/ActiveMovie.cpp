@@ -1,0 +1,519 @@
+#include "media/ActiveMovie.h"
+
+#include "media/FullScreenView.h"
+#include "media/MovieSizeRule.h"
+#include "media/MpvClient.h"
+#include "media/MpvFilterGraph.h"
+#include "media/MpvVideoRenderer.h"
+#include "media/VolumeScale.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+namespace tavora {
+namespace {
+
+constexpr int16_t kCannotPlay = 613;
+const QString kErrorSource = QStringLiteral("ActiveMovie");
+constexpr double kMinRate = 0.01;
+constexpr double kMaxRate = 100.0;
+
+} // namespace
+
+struct TActiveMovie::Engine {
+    explicit Engine(TActiveMovie& control);
+    ~Engine();
+
+    void DrainEvents();
+    void HandleEvent(const mpv_event& event);
+    void FileLoaded();
+    void CompleteOpen();
+    void FileEnded(const mpv_event_end_file& end);
+    void PropertyChanged(const mpv_event_property& property);
+    void Render(bool redraw = false);
+
+    void Open(const QString& fileName);
+    void Unload();
+    void SetState(int newState);
+    void SeekTo(double seconds);
+    void CheckSelectionEnd();
+    bool AtSelectionEnd() const;
+    void ShowFullScreen();
+
+    TActiveMovie& control;
+    MpvClient mpv;
+    MpvVideoRenderer renderer;
+    std::unique_ptr<MpvFilterGraph> graph;
+    QPointer<FullScreenView> fullScreen;
+
+    QString fileName;
+    int64_t entryId = -1;      // the playlist entry of the file last handed to libmpv
+    int64_t startedEntry = -1; // the entry libmpv last started
+    bool opening = false;      // loaded by libmpv, waiting for the picture's size
+    bool loaded = false;       // open complete
+    bool hasVideo = false;
+    QSize filmSize;
+
+    int state = Stopped;
+    int controlCalls = 0; // Run/Pause/Stop/FileName calls, to see whether a handler acted
+    double duration = 0;
+    double selectionStart = 0;
+    double selectionEnd = 0;
+    int playCount = 1;
+    int playsDone = 0;
+    double rate = 1.0;
+    int volume = 0;
+    int windowSize = MovieSizeRule::FilmSize;
+    bool fullScreenMode = false;
+
+    std::optional<double> pinned; // the position read back instead of libmpv's
+    bool seekPending = false;
+    double timePos = 0;
+    bool eofReached = false;
+
+    bool enableContextMenu = true;
+    bool showDisplay = true;
+    bool showControls = true;
+    bool showPositionControls = true;
+    bool showSelectionControls = true;
+    bool showTracker = true;
+};
+
+TActiveMovie::Engine::Engine(TActiveMovie& owner)
+    : control(owner), mpv([this] { DrainEvents(); }), renderer(mpv.Handle(), [this] { Render(); }) {
+    mpv.Observe("time-pos", MPV_FORMAT_DOUBLE);
+    mpv.Observe("eof-reached", MPV_FORMAT_FLAG);
+    mpv.Observe("dwidth", MPV_FORMAT_INT64);
+    mpv.Observe("dheight", MPV_FORMAT_INT64);
+}
+
+TActiveMovie::Engine::~Engine() {
+    delete fullScreen.data();
+}
+
+void TActiveMovie::Engine::DrainEvents() {
+    // A handler of a signal may delete the control; stop touching it then.
+    const QPointer<TActiveMovie> alive(&control);
+    while (alive) {
+        const mpv_event* event = mpv.NextEvent();
+        if (!event)
+            break;
+        HandleEvent(*event);
+    }
+}
+
+void TActiveMovie::Engine::HandleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        startedEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        if (startedEntry == entryId && !loaded && !opening)
+            FileLoaded();
+        break;
+    case MPV_EVENT_END_FILE:
+        FileEnded(*static_cast<const mpv_event_end_file*>(event.data));
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // libmpv hands a frame over only for a short while; should the user-interface thread
+        // have been busy meanwhile, the frame after the seek is its current one: draw that.
+        Render(true);
+        seekPending = false;
+        if (state == Running)
+            pinned.reset();
+        CheckSelectionEnd();
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE:
+        PropertyChanged(*static_cast<const mpv_event_property*>(event.data));
+        break;
+    default:
+        break;
+    }
+}
+
+void TActiveMovie::Engine::FileLoaded() {
+    const QString videoTrack = mpv.String("vid");
+    hasVideo = !videoTrack.isEmpty() && videoTrack != QLatin1String("no");
+    filmSize = QSize(int(mpv.Int("dwidth").value_or(0)), int(mpv.Int("dheight").value_or(0)));
+    opening = true;
+    // The picture's size is known once its first frame is decoded; the control sizes itself
+    // to it before reporting the open complete.
+    if (!hasVideo || !filmSize.isEmpty())
+        CompleteOpen();
+}
+
+void TActiveMovie::Engine::CompleteOpen() {
+    opening = false;
+    loaded = true;
+    duration = std::max(0.0, mpv.Double("duration").value_or(0.0));
+    selectionStart = 0;
+    selectionEnd = duration;
+    graph = std::make_unique<MpvFilterGraph>(&control, mpv.Handle(), hasVideo);
+    pinned = 0.0;
+    timePos = 0;
+    eofReached = false;
+    playsDone = 0;
+    control.SetMovieWindowSize(windowSize);
+
+    const int64_t openedEntry = entryId;
+    const int callsBefore = ++controlCalls;
+    const QPointer<TActiveMovie> alive(&control);
+    emit control.OnOpenComplete();
+    if (alive && entryId == openedEntry && controlCalls == callsBefore && state == Stopped)
+        control.Run();
+}
+
+void TActiveMovie::Engine::FileEnded(const mpv_event_end_file& end) {
+    if (end.playlist_entry_id != entryId)
+        return; // a file replaced or closed on purpose
+    if (end.reason != MPV_END_FILE_REASON_ERROR && end.reason != MPV_END_FILE_REASON_EOF)
+        return;
+    const QString description = QString::fromUtf8(mpv_error_string(end.error));
+    const bool failed = end.reason == MPV_END_FILE_REASON_ERROR;
+    entryId = -1;
+    Unload();
+    if (failed) {
+        bool cancelDisplay = false;
+        emit control.OnError(kCannotPlay, description, kErrorSource, cancelDisplay);
+    }
+}
+
+void TActiveMovie::Engine::PropertyChanged(const mpv_event_property& property) {
+    const QLatin1String name(property.name);
+    if (name == QLatin1String("time-pos")) {
+        timePos = property.format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(property.data) : 0.0;
+        if (state != Running)
+            Render(true); // the same catch-up for a still picture
+        CheckSelectionEnd();
+    } else if (name == QLatin1String("eof-reached")) {
+        eofReached = property.format == MPV_FORMAT_FLAG && *static_cast<int*>(property.data);
+        CheckSelectionEnd();
+    } else if (name == QLatin1String("dwidth") || name == QLatin1String("dheight")) {
+        const int value =
+            property.format == MPV_FORMAT_INT64 ? int(*static_cast<int64_t*>(property.data)) : 0;
+        if (name == QLatin1String("dwidth"))
+            filmSize.setWidth(value);
+        else
+            filmSize.setHeight(value);
+        Render(true); // a frame that came before its size is drawn now
+        if (opening && hasVideo && !filmSize.isEmpty())
+            CompleteOpen();
+    }
+}
+
+void TActiveMovie::Engine::Render(bool redraw) {
+    if (!renderer.Update(hasVideo ? filmSize : QSize(), redraw))
+        return;
+    control.update();
+    if (fullScreen)
+        fullScreen->update();
+}
+
+void TActiveMovie::Engine::Open(const QString& name) {
+    ++controlCalls;
+    Unload();
+    fileName = name;
+    mpv.SetFlag("pause", true);
+    // An absolute path, so that no name is taken for a protocol or an option.
+    entryId = mpv.LoadFile(QFileInfo(name).absoluteFilePath());
+}
+
+void TActiveMovie::Engine::Unload() {
+    delete fullScreen.data();
+    opening = false;
+    loaded = false;
+    hasVideo = false;
+    graph.reset();
+    duration = selectionStart = selectionEnd = 0;
+    pinned.reset();
+    seekPending = false;
+    eofReached = false;
+    renderer.Clear();
+    control.update();
+    SetState(Stopped);
+}
+
+void TActiveMovie::Engine::SetState(int newState) {
+    if (newState == state)
+        return;
+    const int oldState = state;
+    state = newState;
+    emit control.OnStateChange(oldState, newState);
+}
+
+void TActiveMovie::Engine::SeekTo(double seconds) {
+    const double target = std::clamp(seconds, 0.0, duration);
+    const double old = control.CurrentPosition();
+    pinned = target;
+    seekPending = true;
+    eofReached = false;
+    mpv.Command({QStringLiteral("seek"), QString::number(target, 'g', 17),
+                 QStringLiteral("absolute+exact")});
+    if (old != target)
+        emit control.OnPositionChange(old, target);
+}
+
+bool TActiveMovie::Engine::AtSelectionEnd() const {
+    // The observed values may lag behind; confirm with libmpv's present ones.
+    if (eofReached && mpv.Flag("eof-reached"))
+        return true;
+    return timePos >= selectionEnd && mpv.Double("time-pos").value_or(0.0) >= selectionEnd;
+}
+
+void TActiveMovie::Engine::CheckSelectionEnd() {
+    if (!loaded || state != Running || seekPending || !AtSelectionEnd())
+        return;
+    if (playCount == 0 || playsDone < playCount) {
+        ++playsDone;
+        SeekTo(selectionStart);
+        return;
+    }
+    mpv.SetFlag("pause", true);
+    const double end = selectionEnd;
+    if (eofReached && end >= duration) {
+        // Already showing the last picture; a seek to the very end would not complete.
+        const double old = control.CurrentPosition();
+        pinned = end;
+        if (old != end)
+            emit control.OnPositionChange(old, end);
+    } else {
+        SeekTo(end);
+    }
+    SetState(Stopped);
+}
+
+void TActiveMovie::Engine::ShowFullScreen() {
+    if (fullScreen || !hasVideo)
+        return;
+    QScreen* screen = control.screen();
+    fullScreen = new FullScreenView(screen, [this]() -> const QImage& { return renderer.Frame(); });
+    fullScreen->showFullScreen();
+    fullScreen->activateWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TActiveMovie::TActiveMovie(QWidget* parent)
+    : QWidget(parent), engine_(std::make_unique<Engine>(*this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TActiveMovie::~TActiveMovie() = default;
+
+bool TActiveMovie::IsAvailable() {
+    try {
+        MpvClient trial([] {});
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+QString TActiveMovie::FileName() const {
+    return engine_->fileName;
+}
+
+void TActiveMovie::SetFileName(const QString& fileName) {
+    if (fileName.isEmpty()) {
+        ++engine_->controlCalls;
+        engine_->entryId = -1;
+        engine_->fileName.clear();
+        engine_->mpv.Command({QStringLiteral("stop")});
+        engine_->Unload();
+        return;
+    }
+    engine_->Open(fileName);
+}
+
+double TActiveMovie::Duration() const {
+    return engine_->duration;
+}
+
+double TActiveMovie::CurrentPosition() const {
+    if (!engine_->loaded)
+        return 0;
+    if (engine_->pinned)
+        return *engine_->pinned;
+    return std::clamp(engine_->timePos, 0.0, engine_->duration);
+}
+
+void TActiveMovie::SetCurrentPosition(double seconds) {
+    if (!engine_->loaded)
+        throw std::logic_error("no film is open");
+    engine_->SeekTo(seconds);
+}
+
+int TActiveMovie::PlayCount() const {
+    return engine_->playCount;
+}
+
+void TActiveMovie::SetPlayCount(int count) {
+    if (count < 0)
+        throw std::out_of_range("play count must not be negative");
+    engine_->playCount = count;
+}
+
+double TActiveMovie::SelectionStart() const {
+    return engine_->selectionStart;
+}
+
+void TActiveMovie::SetSelectionStart(double seconds) {
+    engine_->selectionStart = std::clamp(seconds, 0.0, engine_->duration);
+}
+
+double TActiveMovie::SelectionEnd() const {
+    return engine_->selectionEnd;
+}
+
+void TActiveMovie::SetSelectionEnd(double seconds) {
+    engine_->selectionEnd = std::clamp(seconds, 0.0, engine_->duration);
+}
+
+int TActiveMovie::CurrentState() const {
+    return engine_->state;
+}
+
+double TActiveMovie::Rate() const {
+    return engine_->rate;
+}
+
+void TActiveMovie::SetRate(double rate) {
+    if (!(rate >= kMinRate && rate <= kMaxRate))
+        throw std::out_of_range("rate must lie between 0.01 and 100");
+    engine_->mpv.SetDouble("speed", rate);
+    engine_->rate = rate;
+}
+
+int TActiveMovie::Volume() const {
+    return engine_->volume;
+}
+
+void TActiveMovie::SetVolume(int volume) {
+    engine_->mpv.SetDouble("volume", VolumeScale::ToMpvVolume(volume));
+    engine_->volume = volume;
+}
+
+bool TActiveMovie::EnableContextMenu() const {
+    return engine_->enableContextMenu;
+}
+void TActiveMovie::SetEnableContextMenu(bool on) {
+    engine_->enableContextMenu = on;
+}
+bool TActiveMovie::ShowDisplay() const {
+    return engine_->showDisplay;
+}
+void TActiveMovie::SetShowDisplay(bool on) {
+    engine_->showDisplay = on;
+}
+bool TActiveMovie::ShowControls() const {
+    return engine_->showControls;
+}
+void TActiveMovie::SetShowControls(bool on) {
+    engine_->showControls = on;
+}
+bool TActiveMovie::ShowPositionControls() const {
+    return engine_->showPositionControls;
+}
+void TActiveMovie::SetShowPositionControls(bool on) {
+    engine_->showPositionControls = on;
+}
+bool TActiveMovie::ShowSelectionControls() const {
+    return engine_->showSelectionControls;
+}
+void TActiveMovie::SetShowSelectionControls(bool on) {
+    engine_->showSelectionControls = on;
+}
+bool TActiveMovie::ShowTracker() const {
+    return engine_->showTracker;
+}
+void TActiveMovie::SetShowTracker(bool on) {
+    engine_->showTracker = on;
+}
+
+TFilterGraph* TActiveMovie::FilterGraph() const {
+    return engine_->graph.get();
+}
+
+int TActiveMovie::MovieWindowSize() const {
+    return engine_->windowSize;
+}
+
+void TActiveMovie::SetMovieWindowSize(int size) {
+    const QScreen* shown = screen();
+    const QSize screenSize = shown ? shown->geometry().size() : QSize();
+    const QSize wanted = MovieSizeRule::SizeFor(size, engine_->filmSize, screenSize);
+    engine_->windowSize = size;
+    if (engine_->loaded && engine_->hasVideo && !wanted.isEmpty())
+        resize(wanted);
+}
+
+bool TActiveMovie::FullScreenMode() const {
+    return engine_->fullScreenMode;
+}
+void TActiveMovie::SetFullScreenMode(bool on) {
+    engine_->fullScreenMode = on;
+}
+QWidget* TActiveMovie::FullScreenWindow() const {
+    return engine_->fullScreen.data();
+}
+
+void TActiveMovie::Run() {
+    Engine& e = *engine_;
+    ++e.controlCalls;
+    if (!e.loaded)
+        return;
+    if (e.fullScreenMode)
+        e.ShowFullScreen();
+    if (e.state == Running)
+        return;
+    if (e.state == Stopped)
+        e.playsDone = 1;
+    if (CurrentPosition() >= e.selectionEnd)
+        e.SeekTo(e.selectionStart);
+    e.mpv.SetFlag("pause", false);
+    if (!e.seekPending)
+        e.pinned.reset();
+    e.SetState(Running);
+}
+
+void TActiveMovie::Pause() {
+    ++engine_->controlCalls;
+    if (!engine_->loaded)
+        return;
+    engine_->mpv.SetFlag("pause", true);
+    engine_->SetState(Paused);
+}
+
+void TActiveMovie::Stop() {
+    ++engine_->controlCalls;
+    if (!engine_->loaded)
+        return;
+    engine_->mpv.SetFlag("pause", true);
+    engine_->SetState(Stopped);
+}
+
+QImage TActiveMovie::CurrentFrame() const {
+    QImage picture(size(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    MpvVideoRenderer::Paint(painter, picture.rect(), engine_->renderer.Frame());
+    return picture;
+}
+
+void TActiveMovie::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    MpvVideoRenderer::Paint(painter, rect(), engine_->renderer.Frame());
+}
+
+void TActiveMovie::mousePressEvent(QMouseEvent* event) {
+    emit OnMouseDown(event->button(), event->position().toPoint().x(),
+                     event->position().toPoint().y());
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace tavora
