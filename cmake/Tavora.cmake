@@ -50,7 +50,8 @@ function(tavora_test_environment test_name)
     TAVORA_REGISTRY=${CMAKE_BINARY_DIR}/test-registry/${test_name}.db
     TAVORA_PROGRAM_DIR=${TAVORA_PROGRAM_DIR}
     TAVORA_TOOLS_DIR=${TAVORA_TOOLS_DIR}
-    TAVORA_FIXTURES_DIR=${CMAKE_SOURCE_DIR}/tests/fixtures)
+    TAVORA_FIXTURES_DIR=${CMAKE_SOURCE_DIR}/tests/fixtures
+    TAVORA_AUDIO=null)
 endfunction()
 
 # tavora_gtest(NAME <executable> SOURCES <files>... DEPS <targets>... [LABELS <labels>...])
