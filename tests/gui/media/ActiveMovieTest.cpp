@@ -250,6 +250,13 @@ private slots:
         QVERIFY(movie_->FilterGraph()); // the file stays open at its end
     }
 
+    void seekToTheEndWhileRunningStops() {
+        Open("film.mpg");
+        movie_->SetCurrentPosition(movie_->Duration());
+        QTRY_COMPARE_WITH_TIMEOUT(movie_->CurrentState(), int(TActiveMovie::Stopped), kWait);
+        QCOMPARE(movie_->CurrentPosition(), movie_->Duration());
+    }
+
     void rateAndVolumeWrites() {
         Open("tone.wav");
         movie_->SetRate(2.5);
