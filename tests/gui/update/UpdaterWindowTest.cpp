@@ -64,9 +64,9 @@ private:
 
 private slots:
     void init() {
-        for (const QString& name : {"Lindel.fak", "Tavora.fak"})
+        for (const char* name : {"Lindel.fak", "Tavora.fak"})
             QFile::remove(updaterDir_.filePath(name));
-        for (const QString& name : {"Lindel", "Tavora"})
+        for (const char* name : {"Lindel", "Tavora"})
             QFile::remove(destination_.filePath(name));
         image_ = ReadAll(QCoreApplication::applicationFilePath());
     }
