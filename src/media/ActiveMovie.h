@@ -9,7 +9,9 @@
 //   nothing is shown.
 // - libmpv's wakeup and render-update callbacks only post a queued call to the user-interface
 //   thread, which drains mpv_wait_event(h, 0) and renders. Every signal is emitted there.
-// - A file is loaded paused; once it has opened, OnOpenComplete is emitted and then the control
+// - A file is loaded paused; once it has opened (for a film with a picture: once the picture's
+//   size is known and the control has taken its MovieWindowSize), OnOpenComplete is emitted and
+//   then the control
 //   runs it by itself, unless a handler of OnOpenComplete already called Run, Pause or Stop or
 //   changed FileName.
 // - Run unpauses; the selection end is watched through the observed "time-pos" and "eof-reached"
@@ -87,8 +89,8 @@ public:
     double CurrentPosition() const;
     // Clamped to 0..Duration; throws std::logic_error when no film is open.
     void SetCurrentPosition(double seconds);
-    int PlayCount() const; // 1 once, 0 without end, n times
-    void SetPlayCount(int count);
+    int PlayCount() const;        // 1 once, 0 without end, n times
+    void SetPlayCount(int count); // throws std::out_of_range below 0
     double SelectionStart() const;
     void SetSelectionStart(double seconds);
     double SelectionEnd() const;
