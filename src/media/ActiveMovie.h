@@ -11,9 +11,8 @@
 //   thread, which drains mpv_wait_event(h, 0) and renders. Every signal is emitted there.
 // - A file is loaded paused; once it has opened (for a film with a picture: once the picture's
 //   size is known and the control has taken its MovieWindowSize), OnOpenComplete is emitted and
-//   then the control
-//   runs it by itself, unless a handler of OnOpenComplete already called Run, Pause or Stop or
-//   changed FileName.
+//   then the control runs it by itself, unless a handler of OnOpenComplete already called Run,
+//   Pause or Stop or changed FileName.
 // - Run unpauses; the selection end is watched through the observed "time-pos" and "eof-reached"
 //   properties. There the control either seeks back to SelectionStart (while plays remain) or
 //   pauses, becomes Stopped and reads exactly SelectionEnd (exactly Duration at the film's end).
