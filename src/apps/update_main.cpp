@@ -1,11 +1,12 @@
+#include "platform/Application.h"
 #include "update/UMain.h"
 
-#include <QApplication>
 #include <QDir>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    tavora::TApplication app(argc, argv);
     tavora::update::TForm1 form(QCoreApplication::applicationDirPath(), QDir::currentPath());
+    app.setApplicationName(form.windowTitle());
     form.exec();
     return 0;
 }
