@@ -1,9 +1,12 @@
 #include "study/SubtitlePanel.h"
 
 #include "core/ConsoleIcons.h"
+#include "study/ChineseBand.h"
+#include "study/HiddenWords.h"
 #include "study/MLField.h"
 #include "study/ReptTime.h"
 #include "study/SubtitlePanelIcons.h"
+#include "study/SubtitleTicker.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -38,6 +41,7 @@ TSubtitlePanel::TSubtitlePanel(QWidget* parent) : QFrame(parent) {
     CreateTools();
     CreateMenus();
     resize(width(), DesignHeight);
+    PlaceControls();
 }
 
 QToolButton* TSubtitlePanel::NewTool(const QString& name, const QString& hint, const QIcon& icon,
@@ -169,6 +173,15 @@ void TSubtitlePanel::ShowEnglish(const QByteArray& text) {
     lblSubTitle->update();
 }
 
+void TSubtitlePanel::ShowSentence(const ShownSentence& sentence, bool hideWords,
+                                  TChineseBand& band) {
+    if (sbnEngText->isChecked())
+        ShowEnglish(hideWords ? ApplyHiding(sentence.English) : sentence.English);
+    else
+        ShowEnglish({});
+    band.ShowText(sbnChiText->isChecked() ? sentence.Chinese : QByteArray());
+}
+
 void TSubtitlePanel::SetFontSize(int points) {
     QFont font = lblSubTitle->font();
     font.setPointSize(points);
@@ -192,6 +205,10 @@ bool TSubtitlePanel::eventFilter(QObject* watched, QEvent* event) {
 
 void TSubtitlePanel::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
+    PlaceControls();
+}
+
+void TSubtitlePanel::PlaceControls() {
     const int tools = std::min(ToolRowHeight, height());
     pnlTools->setGeometry(0, height() - tools, width(), tools);
     lblSubTitle->setGeometry(0, 0, width(), height() - tools);

@@ -11,7 +11,9 @@ class QToolButton;
 
 namespace tavora {
 
+class TChineseBand;
 class TMLField;
+struct ShownSentence;
 
 // The play window's subtitle panel under the picture: the English sentence in a text field and,
 // below it, the row of fourteen tool buttons with the options menu of sbnConsole. The panel keeps
@@ -32,6 +34,10 @@ public:
     // Shows the English sentence wrapped in the field with every line centred; empty clears it.
     void ShowEnglish(const QByteArray& text);
     void SetFontSize(int points);
+    // Displays a sentence the tick found: the English text (partly hidden when hideWords is on)
+    // while sbnEngText is down, the Chinese text in the band while sbnChiText is down; each is
+    // emptied otherwise.
+    void ShowSentence(const ShownSentence& sentence, bool hideWords, TChineseBand& band);
 
     // Opens the options menu at PopupPoint (sbnConsole's click).
     void sbnConsoleClick();
@@ -86,6 +92,8 @@ private:
     QToolButton* NewTool(const QString& name, const QString& hint, const QIcon& icon,
                          bool toggle = false, bool down = false);
     void CreateTools();
+    // The field fills the panel above the tool row at its bottom.
+    void PlaceControls();
     void CreateMenus();
     QAction* NewRepeatItem(const QString& name, const QString& caption, int tag,
                            const QString& hint);
