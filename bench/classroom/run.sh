@@ -23,6 +23,8 @@
 #     runs on the system clock and film seconds are the wall-clock seconds of the stretch;
 #   - closes the program through its window, as a window manager's close button does, and waits
 #     for it to end.
+# Windows are seen through X events by bench_xwindow (built from this folder with the tree), which
+# stamps the moment each is mapped.
 # It prints every run, then the medians and the ratios classroom/mpv. Nothing is asserted: the
 # machine's load (printed before and after) moves the figures.
 set -euo pipefail
@@ -161,7 +163,6 @@ wait_window() { # <name> <start>
   printf -v "window_$1" %s "$id"
   printf -v "ms_$1" %s "$(awk -v ns="$stamp" -v start="$2" 'BEGIN { printf "%.0f", (ns / 1e9 - start) * 1000 }')"
 }
-
 
 # Sets cpu_program and cpu_xserver to the CPU seconds per film second of the program and of the X
 # server over one stretch of the film.
