@@ -84,15 +84,19 @@ key=$(sed -nE 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\(.+)\]\r?$/\1/p' "$reg"
 work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
+# Set by wait_window for the windows named console and film.
+window_console="" window_film="" ms_console="" ms_film=""
 cleanup() {
   # After a failure the program, window watchers and the X server may still run: all are ours.
-  local jobs
-  jobs=$(jobs -p)
-  [ -z "$jobs" ] || kill $jobs 2>/dev/null || true
+  local running pids
+  running=$(jobs -p)
+  mapfile -t pids <<<"$running"
+  [ -z "$running" ] || kill "${pids[@]}" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 130" INT TERM
 
 # The registry every classroom run starts from: the demo film and nothing else.
 TAVORA_REGISTRY=$work/registry.template "$tavora_reg" import "$reg" >/dev/null
@@ -106,7 +110,8 @@ for ((tries = 0; ; tries++)); do
   [ $tries -lt 500 ] || fail "Xvfb gave no display in 10 s"
   sleep 0.02
 done
-export DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
 unset QT_QPA_PLATFORM
 
 # Ticks of utime+stime of a process, all its threads.
