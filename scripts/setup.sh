@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-l10n-tools
-  libmpv-dev libsqlite3-dev
+  libmpv-dev libsqlite3-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg espeak-ng sox
   xvfb xauth x11-utils imagemagick
