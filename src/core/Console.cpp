@@ -308,7 +308,7 @@ void TfrmConsole::CreateMenus() {
 
     mnuShowEngText = NewCheckable(this, "顯示英文字幕(&E)", true);
     mnuShowChiText = NewCheckable(this, "顯示中文字幕(&C)", true);
-    mnuHideWord = NewCheckable(this, "部份隱藏單字", false);
+    mnuHideWord = NewCheckable(this, "部份隱藏單字(&H)", false);
 }
 
 void TfrmConsole::CreateContextMenus() {

@@ -8,12 +8,20 @@
 #include "platform/Drives.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
+#include "study/ChineseBand.h"
+#include "study/Hide.h"
+#include "study/MLField.h"
+#include "study/MovieClock.h"
 #include "study/ReptTime.h"
 #include "study/SubTitle.h"
+#include "study/SubtitleLayout.h"
+#include "study/SubtitlePanel.h"
+#include "study/SubtitleTicker.h"
+#include "study/SubtitleWordClick.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFrame>
+#include <QLabel>
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
@@ -51,11 +59,12 @@ int ReadIntegerOr(const Registry& registry, const QString& name, int missing) {
 TfrmPlayWindow::TfrmPlayWindow(TfrmConsole& console) : console_(console) {
     setObjectName("TfrmPlayWindow");
     setWindowTitle("播放視窗");
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->resize(width(), DesignPanelHeight);
+    Panel1 = new TSubtitlePanel(this);
+    lblSubTitle = Panel1->lblSubTitle;
+    EnableTools(false);
     PanelHeight = Panel1->height();
+    pnlChiText = new TChineseBand(this);
+    lblChiText = pnlChiText->lblChiText;
     Timer1 = new QTimer(this);
     Timer1->setInterval(TickInterval);
 
@@ -88,12 +97,17 @@ TfrmPlayWindow::TfrmPlayWindow(TfrmConsole& console) : console_(console) {
 
     move(0, static_cast<int>(console_.frameGeometry().height() * 0.8));
     Panel1->setVisible(console_.StudyFeatures);
-    if (!console_.StudyFeatures)
+    if (console_.StudyFeatures) {
+        pnlChiText->setVisible(!console_.mnuShowChiText->isChecked());
+    } else {
         Panel1->resize(Panel1->width(), 0);
+        pnlChiText->hide();
+    }
 
     RepeatTimes = 2;
     PlayedTimes = 1;
     SubTitle = std::make_unique<TSubTitle>();
+    CreateSubtitleParts();
 
     AddKey(Qt::Key_F8, &TfrmPlayWindow::AddFavourite);
     AddKey(Qt::Key_F9, &TfrmPlayWindow::OrganiseFavourites);
@@ -103,6 +117,131 @@ TfrmPlayWindow::TfrmPlayWindow(TfrmConsole& console) : console_(console) {
 }
 
 TfrmPlayWindow::~TfrmPlayWindow() = default;
+
+void TfrmPlayWindow::CreateSubtitleParts() {
+    connect(Timer1, &QTimer::timeout, this, &TfrmPlayWindow::Timer1Timer);
+    if (ActMovie1) {
+        clock_ = std::make_unique<MovieClock>(*ActMovie1);
+        ticker_ = std::make_unique<TSubtitleTicker>(*SubTitle, *clock_, ShownIndex, PlayedTimes);
+        wordClick_ = new TSubtitleWordClick(*lblSubTitle, *ActMovie1, this);
+        connect(lblSubTitle, &TMLField::OnMouseDown, wordClick_,
+                [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                    wordClick_->MouseDown(button, x, y);
+                });
+        connect(wordClick_, &TSubtitleWordClick::WordPicked, this, &TfrmPlayWindow::WordPicked);
+    }
+    ConnectTools();
+    connect(console_.mnuHideWord, &QAction::toggled, this, &TfrmPlayWindow::mnuHideWordToggled);
+    connect(console_.mnuShowEngText, &QAction::toggled, this,
+            &TfrmPlayWindow::mnuShowEngTextToggled);
+    connect(console_.mnuShowChiText, &QAction::toggled, this,
+            &TfrmPlayWindow::mnuShowChiTextToggled);
+}
+
+void TfrmPlayWindow::ConnectTools() {
+    TSubtitlePanel& p = *Panel1;
+    connect(p.sbnPlay, &QToolButton::clicked, &console_, &TfrmConsole::sbnPlayClick);
+    connect(p.sbnPause, &QToolButton::clicked, &console_, &TfrmConsole::sbnPauseClick);
+    connect(p.sbnStop, &QToolButton::clicked, &console_, &TfrmConsole::sbnStopClick);
+    connect(p.sbnUp, &QToolButton::clicked, this, &TfrmPlayWindow::sbnUpClick);
+    connect(p.sbnDown, &QToolButton::clicked, this, &TfrmPlayWindow::sbnDownClick);
+    connect(p.sbnEngText, &QToolButton::clicked, this, &TfrmPlayWindow::ForceRedisplay);
+    connect(p.sbnChiText, &QToolButton::clicked, this, &TfrmPlayWindow::sbnChiTextClick);
+    connect(p.sbnDefChiText, &QToolButton::clicked, this, &TfrmPlayWindow::sbnDefChiTextClick);
+    connect(p.sbnHideWord, &QToolButton::clicked, this,
+            [this] { console_.mnuHideWord->setChecked(Panel1->sbnHideWord->isChecked()); });
+    if (ticker_) {
+        connect(p.mnuRepeatSent, &QAction::toggled, this,
+                [this](bool on) { ticker_->RepeatMode = on; });
+        connect(&p, &TSubtitlePanel::RepeatCountChosen, this,
+                [this](int times) { ticker_->ChooseRepeatCount(times); });
+    }
+    connect(p.mnuSetHideWord, &QAction::triggered, this, [this] { TfrmSetHide::Edit(this); });
+    connect(p.mnuConsole, &QAction::triggered, this, &TfrmPlayWindow::ShowConsole);
+    connect(p.mnuAddFavor, &QAction::triggered, this, &TfrmPlayWindow::AddFavourite);
+    connect(p.mnuFavor, &QAction::triggered, this, &TfrmPlayWindow::OrganiseFavourites);
+    connect(p.mnuCapture, &QAction::triggered, this, &TfrmPlayWindow::Capture);
+}
+
+void TfrmPlayWindow::EnableTools(bool on) {
+    Panel1->EnableTools(on);
+}
+
+QByteArray TfrmPlayWindow::LastPickedWord() const {
+    return wordClick_ ? wordClick_->LastPickedWord() : QByteArray();
+}
+
+void TfrmPlayWindow::Timer1Timer() {
+    try {
+        if (const std::optional<ShownSentence> shown = ticker_->Tick())
+            Panel1->ShowSentence(*shown, console_.mnuHideWord->isChecked(), *pnlChiText);
+    } catch (const std::exception&) {
+        // A text that cannot be read, or the control between films: the next tick tries again.
+    }
+}
+
+void TfrmPlayWindow::sbnUpClick() {
+    if (!Timer1->isActive())
+        return;
+    try {
+        ticker_->StepBack();
+    } catch (const std::exception&) {
+        // A damaged sentence on the way: the film stays where it is.
+    }
+}
+
+void TfrmPlayWindow::sbnDownClick() {
+    if (!Timer1->isActive())
+        return;
+    try {
+        ticker_->StepForward();
+    } catch (const std::exception&) {
+        // A damaged sentence on the way: the film stays where it is.
+    }
+}
+
+void TfrmPlayWindow::ForceRedisplay() {
+    ShownIndex = -1;
+}
+
+void TfrmPlayWindow::sbnChiTextClick() {
+    if (Panel1->sbnChiText->isChecked()) {
+        pnlChiText->show();
+        LayOutBand();
+    } else {
+        sbnDefChiTextClick();
+    }
+    ShownIndex = -1;
+}
+
+void TfrmPlayWindow::sbnDefChiTextClick() {
+    if (Panel1->sbnChiText->isChecked())
+        return;
+    pnlChiText->setVisible(!Panel1->sbnDefChiText->isChecked());
+    RunResizeHandler();
+}
+
+void TfrmPlayWindow::mnuHideWordToggled(bool on) {
+    Panel1->sbnHideWord->setChecked(on);
+    ShownIndex = -1;
+}
+
+void TfrmPlayWindow::mnuShowEngTextToggled(bool on) {
+    if (!ActMovie1)
+        return;
+    const int panel = on ? PanelHeight : 0;
+    movieAligned_ = false;
+    Panel1->resize(width(), panel);
+    resize(width(), ActMovie1->height() + panel);
+    movieAligned_ = true;
+    PlaceControls();
+    RunResizeHandler();
+}
+
+void TfrmPlayWindow::mnuShowChiTextToggled(bool on) {
+    pnlChiText->setVisible(!on);
+    RunResizeHandler();
+}
 
 void TfrmPlayWindow::AddKey(int key, void (TfrmPlayWindow::*handler)()) {
     auto* shortcut = new QShortcut(QKeySequence(key), this);
@@ -210,6 +349,9 @@ void TfrmPlayWindow::FinishOpen() {
     console_.ShowFilmTimes();
 
     console_.EnableMediaControls(true);
+    EnableTools(true);
+    Panel1->sbnListen->setEnabled(SubtitlesLoaded);
+    Panel1->sbnTest->setEnabled(SubtitlesLoaded);
     try {
         StateChange(ActMovie1->CurrentState());
     } catch (const std::exception&) {
@@ -221,6 +363,15 @@ void TfrmPlayWindow::FinishOpen() {
 
 void TfrmPlayWindow::StateChange(int newState) {
     console_.ShowMovieState(newState);
+    ShowToolState(newState);
+}
+
+void TfrmPlayWindow::ShowToolState(int state) {
+    if (state < TActiveMovie::Stopped || state > TActiveMovie::Running)
+        return;
+    Panel1->sbnPlay->setEnabled(state != TActiveMovie::Running);
+    Panel1->sbnPause->setEnabled(state == TActiveMovie::Running);
+    Panel1->sbnStop->setEnabled(state != TActiveMovie::Stopped);
 }
 
 void TfrmPlayWindow::PositionChange(double newPosition) {
@@ -269,6 +420,7 @@ void TfrmPlayWindow::FitToMovie(int extraHeight) {
 }
 
 void TfrmPlayWindow::RunResizeHandler() {
+    LayOutBand();
     ShownIndex = -1;
     if (VideoWindow) {
         try {
@@ -278,6 +430,19 @@ void TfrmPlayWindow::RunResizeHandler() {
             // A film with sound only has no picture to size.
         }
     }
+}
+
+void TfrmPlayWindow::LayOutBand() {
+    if (!pnlChiText->isHidden() && ActMovie1) {
+        const BandGeometry band =
+            ChineseBandGeometry(ActMovie1->height(), width(), height(), Panel1->height(),
+                                Panel1->sbnChiText->isChecked());
+        pnlChiText->setGeometry(band.Left, band.Top, band.Width, band.Height);
+        pnlChiText->raise();
+    }
+    const int size = SubtitleFontSize(frameGeometry().width(), screen()->size().width());
+    Panel1->SetFontSize(size);
+    pnlChiText->SetFontSize(size + ChineseFontStep);
 }
 
 void TfrmPlayWindow::PlaceControls() {
@@ -291,6 +456,12 @@ void TfrmPlayWindow::resizeEvent(QResizeEvent* event) {
     ConsolePlayWindow::resizeEvent(event);
     PlaceControls();
     RunResizeHandler();
+}
+
+void TfrmPlayWindow::changeEvent(QEvent* event) {
+    ConsolePlayWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && wordClick_)
+        wordClick_->Reactivated();
 }
 
 void TfrmPlayWindow::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,176 @@
+// The classroom play window with its subtitle panel, opened by the console on the real playback
+// control (audio "null"), with subtitle files written by subtool.
+#include "core/Console.h"
+#include "core/Discovery.h"
+#include "core/Startup.h"
+#include "media/ActiveMovie.h"
+#include "platform/MessagePump.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
+#include "study/ChineseBand.h"
+#include "study/MLField.h"
+#include "study/PlayW.h"
+#include "study/SubtitlePanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <clocale>
+#include <memory>
+
+using namespace tavora;
+
+namespace {
+
+constexpr int kWait = 20000;
+const QString Film = QStringLiteral(TAVORA_MEDIA_FIXTURES_DIR "/film.mpg");
+
+QByteArray Shown(const TfrmPlayWindow& window) {
+    QByteArrayList lines;
+    for (const TextRun& run : window.lblSubTitle->Runs())
+        lines << QByteArray(run.Text, run.Len);
+    return lines.join('\n');
+}
+
+} // namespace
+
+class PlayWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TfrmConsole> console_;
+
+    TfrmPlayWindow* Play() const {
+        return qobject_cast<TfrmPlayWindow*>(console_->CurrentPlayWindow.data());
+    }
+
+    void Register(const QString& subtitles) {
+        Registry registry;
+        QVERIFY(registry.OpenKey(FilmRegistryKey(FilmKeyOf(Film)), true));
+        registry.WriteString("SubTitle", subtitles);
+        registry.WriteString("Title", "Steps");
+    }
+
+    void OpenFilm() {
+        console_->OpenFilm(Film);
+        QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Play()->ActMovie1->CurrentState(), int(TActiveMovie::Running),
+                                  kWait);
+    }
+
+private slots:
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
+    void init() {
+        Registry().DeleteKey(SettingsKey);
+        QVERIFY(Registry().OpenKey(SettingsKey, true));
+        ClassroomMode = true;
+        const QString steps =
+            QDir(ProgramDir()).relativeFilePath(TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps");
+        Register(steps);
+        ConsoleParts parts;
+        parts.createPlayWindow = [](TfrmConsole& console) { return new TfrmPlayWindow(console); };
+        parts.selectFilm = [](QWidget*) { return FilmChoice{}; };
+        console_ = std::make_unique<TfrmConsole>(std::move(parts));
+        console_->FirstShow = false;
+        console_->show();
+        QVERIFY(console_->StudyFeatures);
+    }
+
+    void cleanup() {
+        console_.reset();
+        PumpMessages();
+    }
+
+    void opensWithSubtitlesAndShowsTheSentence() {
+        OpenFilm();
+        TfrmPlayWindow* window = Play();
+        QVERIFY(window->SubtitlesLoaded);
+        QVERIFY(window->Timer1->isActive());
+        QVERIFY(window->Panel1->sbnListen->isEnabled());
+        QVERIFY(window->Panel1->sbnTest->isEnabled());
+        window->ActMovie1->Pause();
+        window->ActMovie1->SetCurrentPosition(1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(*window), QByteArray("Two coffees, please."), kWait);
+        window->Panel1->sbnDown->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(*window), QByteArray("Thank you."), kWait);
+        // The band starts hidden: the console's "show Chinese subtitles" switch is on.
+        QVERIFY(window->pnlChiText->isHidden());
+        window->Panel1->sbnChiText->click();
+        QVERIFY(!window->pnlChiText->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblChiText->text(), QString("謝謝你。"), kWait);
+    }
+
+    void bandFollowsTheControlHeight() {
+        OpenFilm();
+        TfrmPlayWindow* window = Play();
+        window->Panel1->sbnChiText->click();
+        window->resize(400, 300 + window->Panel1->height());
+        QTRY_COMPARE(window->ActMovie1->height(), 300);
+        QCOMPARE(window->pnlChiText->height(), 51);
+        QCOMPARE(window->Panel1->y() - (window->pnlChiText->y() + window->pnlChiText->height()),
+                 34);
+        QCOMPARE(window->pnlChiText->x(), 30);
+        QCOMPARE(window->pnlChiText->width(), 340);
+    }
+
+    void fontsFollowTheWindowWidth() {
+        OpenFilm();
+        TfrmPlayWindow* window = Play();
+        const int screen = window->screen()->size().width();
+        window->resize(static_cast<int>(screen * 0.96) -
+                           (window->frameGeometry().width() - window->width()),
+                       window->height());
+        QTRY_COMPARE(window->lblSubTitle->font().pointSize(), 16);
+        QCOMPARE(window->lblChiText->font().pointSize(), 18);
+    }
+
+    void consoleSwitchesDriveThePanelAndBand() {
+        OpenFilm();
+        TfrmPlayWindow* window = Play();
+        const int movie = window->ActMovie1->height();
+        console_->mnuShowEngText->trigger();
+        QCOMPARE(window->Panel1->height(), 0);
+        QCOMPARE(window->height(), movie);
+        console_->mnuShowEngText->trigger();
+        QCOMPARE(window->Panel1->height(), window->PanelHeight);
+        QCOMPARE(window->height(), movie + window->PanelHeight);
+        console_->mnuShowChiText->trigger();
+        QVERIFY(!window->pnlChiText->isHidden());
+        console_->mnuShowChiText->trigger();
+        QVERIFY(window->pnlChiText->isHidden());
+        window->Panel1->sbnHideWord->click();
+        QVERIFY(console_->mnuHideWord->isChecked());
+        console_->mnuHideWord->trigger();
+        QVERIFY(!window->Panel1->sbnHideWord->isChecked());
+    }
+
+    void missingSubtitlesPlayWithoutThem() {
+        Register("no/such/film");
+        OpenFilm();
+        TfrmPlayWindow* window = Play();
+        QVERIFY(!window->SubtitlesLoaded);
+        QVERIFY(!window->Timer1->isActive());
+        QVERIFY(!window->Panel1->sbnListen->isEnabled());
+        QVERIFY(!window->Panel1->sbnTest->isEnabled());
+        QVERIFY(window->Panel1->sbnPause->isEnabled());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void errorTexts() {
+        const QString indent(14, ' ');
+        QCOMPARE(TfrmPlayWindow::ErrorMessage(613, "bad"),
+                 "613, bad\n\n此問題可能是: \n" + indent + "1.此檔案的檔案格式並不正確\n" + indent +
+                     "2.你的光碟機並不支援 Video CD 格式\n" + indent +
+                     "3.你的光碟機驅動程式太舊, 請更換新版的驅動程式");
+        QCOMPARE(TfrmPlayWindow::ErrorMessage(612, "worse"), QString("612, worse"));
+    }
+};
+
+QTEST_MAIN(PlayWindowTest)
+#include "PlayWindowTest.moc"
