@@ -1,5 +1,7 @@
 #include "core/ConsoleIcons.h"
 
+#include "core/DrawnIcon.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,23 +12,8 @@ namespace tavora {
 
 namespace {
 
-constexpr int Side = 20;
-const QColor Ink(40, 40, 40);
-
 QIcon Standard(QStyle::StandardPixmap pixmap) {
     return QApplication::style()->standardIcon(pixmap);
-}
-
-// A 20 x 20 picture drawn by the function with an antialiased dark pen and brush.
-template <typename Draw> QIcon Drawn(Draw draw) {
-    QPixmap pixmap(Side, Side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Ink);
-    draw(painter);
-    return QIcon(pixmap);
 }
 
 void Bracket(QPainter& p, bool opening) {
@@ -67,59 +54,59 @@ QIcon ConsoleIcons::Icon(Picture picture) {
     case Close:
         return Standard(QStyle::SP_DialogCloseButton);
     case Rate:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.setBrush(Qt::NoBrush);
             p.drawArc(QRectF(2, 4, 16, 16), 0, 180 * 16);
             p.drawLine(QPointF(10, 12), QPointF(15, 7));
         });
     case FullScreen:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRectF(2.5, 4.5, 15, 11));
             p.drawPolyline(QPolygonF{{5, 9}, {5, 7}, {7, 7}});
             p.drawPolyline(QPolygonF{{13, 13}, {15, 13}, {15, 11}});
         });
     case Repeat:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.setBrush(Qt::NoBrush);
             p.drawArc(QRectF(3, 4, 14, 12), 30 * 16, 300 * 16);
-            p.setBrush(Ink);
+            p.setBrush(IconInk);
             p.drawPolygon(QPolygonF{{17, 3}, {17, 8}, {12.5, 7}});
         });
     case GoToBookMark:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.drawPolygon(QPolygonF{{5, 2}, {15, 2}, {15, 18}, {10, 13}, {5, 18}});
         });
     case AddBookMark:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.setBrush(Qt::NoBrush);
             p.drawPolygon(QPolygonF{{3, 2}, {11, 2}, {11, 17}, {7, 13}, {3, 17}});
             p.drawLine(QPointF(15, 5), QPointF(15, 13));
             p.drawLine(QPointF(11, 9), QPointF(19, 9));
         });
     case Speaker:
-        return Drawn([](QPainter& p) { tavora::Speaker(p, 1); });
+        return DrawnIcon([](QPainter& p) { tavora::Speaker(p, 1); });
     case LoudSpeaker:
-        return Drawn([](QPainter& p) { tavora::Speaker(p, 3); });
+        return DrawnIcon([](QPainter& p) { tavora::Speaker(p, 3); });
     case Capture:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.drawRoundedRect(QRectF(2, 6, 16, 11), 2, 2);
             p.drawRect(QRectF(7, 3.5, 6, 3));
             p.setBrush(Qt::white);
             p.drawEllipse(QPointF(10, 11.5), 3.3, 3.3);
         });
     case SelectionStart:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             Bracket(p, true);
             p.drawPolygon(QPolygonF{{10, 6}, {16, 10}, {10, 14}});
         });
     case SelectionEnd:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             Bracket(p, false);
             p.drawPolygon(QPolygonF{{4, 6}, {10, 10}, {4, 14}});
         });
     case SelectionCancel:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.drawLine(QPointF(5, 5), QPointF(15, 15));
             p.drawLine(QPointF(15, 5), QPointF(5, 15));
             p.setBrush(Qt::NoBrush);
@@ -127,7 +114,7 @@ QIcon ConsoleIcons::Icon(Picture picture) {
             p.drawPolyline(QPolygonF{{16, 2}, {18, 2}, {18, 18}, {16, 18}});
         });
     case GoTo:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.drawLine(QPointF(3, 10), QPointF(13, 10));
             p.drawPolygon(QPolygonF{{11, 5}, {16, 10}, {11, 15}});
             p.drawLine(QPointF(18, 4), QPointF(18, 16));

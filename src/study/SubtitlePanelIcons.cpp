@@ -1,5 +1,7 @@
 #include "study/SubtitlePanelIcons.h"
 
+#include "core/DrawnIcon.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
@@ -8,24 +10,9 @@ namespace tavora {
 
 namespace {
 
-constexpr int Side = 20;
-const QColor Ink(40, 40, 40);
-
-// A 20 x 20 picture drawn by the function with an antialiased dark pen and brush.
-template <typename Draw> QIcon Drawn(Draw draw) {
-    QPixmap pixmap(Side, Side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Ink);
-    draw(painter);
-    return QIcon(pixmap);
-}
-
 // Letters in a box: the subtitle switches name the text they show.
 QIcon Lettered(const QString& letters, bool crossed) {
-    return Drawn([&](QPainter& p) {
+    return DrawnIcon([&](QPainter& p) {
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(1.5, 3.5, 17, 13), 2, 2);
         QFont font;
@@ -49,42 +36,42 @@ void Triangle(QPainter& p, bool up) {
 QIcon SubtitlePanelIcons::Icon(Picture picture) {
     switch (picture) {
     case Listen:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.setBrush(Qt::NoBrush);
             p.drawArc(QRectF(3, 3, 14, 14), 0, 180 * 16);
-            p.setBrush(Ink);
+            p.setBrush(IconInk);
             p.drawRoundedRect(QRectF(2, 10, 4, 7), 1, 1);
             p.drawRoundedRect(QRectF(14, 10, 4, 7), 1, 1);
         });
     case Test:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRectF(3.5, 2.5, 13, 15));
             p.drawPolyline(QPolygonF{{6, 10}, {9, 13}, {14, 6}});
         });
     case Glossary:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.setBrush(Qt::NoBrush);
             p.drawPolygon(QPolygonF{{10, 5}, {3, 3}, {3, 16}, {10, 18}, {17, 16}, {17, 3}});
             p.drawLine(QPointF(10, 5), QPointF(10, 18));
         });
     case Up:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             Triangle(p, true);
             p.drawLine(QPointF(4, 15), QPointF(16, 15));
         });
     case Down:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             Triangle(p, false);
             p.drawLine(QPointF(4, 5), QPointF(16, 5));
         });
     case Option:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             p.setBrush(Qt::NoBrush);
             p.drawLine(QPointF(3, 6), QPointF(14, 6));
             p.drawLine(QPointF(3, 10), QPointF(14, 10));
             p.drawArc(QRectF(10, 6, 8, 8), -90 * 16, 180 * 16);
-            p.setBrush(Ink);
+            p.setBrush(IconInk);
             p.drawPolygon(QPolygonF{{3, 14}, {8, 11}, {8, 17}});
         });
     case EngText:
@@ -96,7 +83,7 @@ QIcon SubtitlePanelIcons::Icon(Picture picture) {
     case HideWord:
         return Lettered(QStringLiteral("A_C"), false);
     case Console:
-        return Drawn([](QPainter& p) {
+        return DrawnIcon([](QPainter& p) {
             for (int dot = 0; dot < 3; ++dot)
                 p.drawEllipse(QPointF(4 + 6 * dot, 10), 1.6, 1.6);
         });

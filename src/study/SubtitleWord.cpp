@@ -5,23 +5,7 @@
 namespace tavora {
 
 bool IsSubtitleDelimiterByte(unsigned char byte) {
-    if (byte >= 0x80 || byte <= 0x20)
-        return true;
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-        (byte >= '0' && byte <= '9'))
-        return false;
-    switch (byte) {
-    case '#':
-    case '$':
-    case '%':
-    case '&':
-    case '\'':
-    case '^':
-    case '_':
-        return false;
-    default:
-        return true;
-    }
+    return IsDelimiterExcept(byte, "#$%&'^_");
 }
 
 std::string SubtitleWordAt(std::string_view text, int offset) {

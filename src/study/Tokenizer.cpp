@@ -15,23 +15,17 @@ unsigned char ByteAt(std::string_view text, int place) {
 
 } // namespace
 
-bool IsDelimiterByte(unsigned char byte) {
+bool IsDelimiterExcept(unsigned char byte, std::string_view wordPunctuation) {
     if (byte >= 0x80 || byte <= 0x20)
         return true;
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
         (byte >= '0' && byte <= '9'))
         return false;
-    switch (byte) {
-    case '#':
-    case '$':
-    case '%':
-    case '&':
-    case '\'':
-    case '.':
-        return false;
-    default:
-        return true;
-    }
+    return wordPunctuation.find(static_cast<char>(byte)) == std::string_view::npos;
+}
+
+bool IsDelimiterByte(unsigned char byte) {
+    return IsDelimiterExcept(byte, "#$%&'.");
 }
 
 int CharLength(std::string_view text, int place) {

@@ -14,6 +14,10 @@ inline constexpr int MaxTokenLength = 30;
 // Tells whether a single-byte character (or the lead byte of a Chinese one) separates words.
 using DelimiterByteTest = bool (*)(unsigned char byte);
 
+// A delimiter unless an ASCII letter, a digit or one of the given punctuation characters; Chinese
+// lead bytes, blanks, control characters and zero always are.
+bool IsDelimiterExcept(unsigned char byte, std::string_view wordPunctuation);
+
 // Word characters are "#", "$", "%", "&", the apostrophe, ".", digits and ASCII letters; every
 // other byte, Chinese lead bytes, blanks, control characters and zero included, is a delimiter.
 bool IsDelimiterByte(unsigned char byte);
