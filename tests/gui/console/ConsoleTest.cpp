@@ -29,6 +29,7 @@
 #include <clocale>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace tavora;
 
@@ -79,23 +80,23 @@ private:
     TActiveMovie* Movie() const { return console_->Movie(); }
 
     // Answers the next modal window with the handler (the default one closes it).
-    void AnswerModal(std::function<void(QWidget*)> handler = {}) {
-        onModal_ = std::move(handler);
-        modalWatch_.start();
-    }
+    void AnswerModal(std::function<void(QWidget*)> handler = {}) { onModal_ = std::move(handler); }
+    // Every modal window is recorded and answered: by the test's handler once, otherwise (or when
+    // the handler failed before closing it) rejected, so that no test can hang on one.
     void WatchModal() {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
-        modalWatch_.stop();
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             modalsSeen_ << QString("QMessageBox: ") + box->text();
         else
             modalsSeen_ << modal->metaObject()->className();
-        if (onModal_)
-            onModal_(modal);
-        else if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
+        if (auto handler = std::exchange(onModal_, {}))
+            handler(modal);
+        if (QApplication::activeModalWidget() == modal) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
     }
 
     void OpenAndWait(const QString& path) {
@@ -149,6 +150,8 @@ private slots:
         FilmArgument.clear();
         selections_ = 0;
         modalsSeen_.clear();
+        onModal_ = {};
+        modalWatch_.start();
         MakeConsole();
         console_->FirstShow = false; // the start-up opening has tests of its own
         console_->show();
