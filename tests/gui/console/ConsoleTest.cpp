@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -565,7 +566,10 @@ private slots:
             QVERIFY(dialog);
             filters = dialog->nameFilters();
             caseSensitive = dialog->filter() & QDir::CaseSensitive;
-            dialog->selectFile(Fixture("film.mpg"));
+            // Typed as a user would: selectFile() depends on the folder having been read.
+            auto* fileName = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(fileName);
+            fileName->setText(Fixture("film.mpg"));
             QMetaObject::invokeMethod(dialog, "accept");
         });
         console_->sbnOpenClick();
