@@ -124,9 +124,9 @@ QList<Drive> Drives::List() {
     return drives;
 }
 
-QList<Drive> Drives::Parse(const QString& spec) {
+QList<Drive> Drives::Parse(const QString& driveList) {
     QList<Drive> drives;
-    for (const QString& item : spec.split(';', Qt::SkipEmptyParts)) {
+    for (const QString& item : driveList.split(';', Qt::SkipEmptyParts)) {
         const qsizetype equals = item.indexOf('=');
         const qsizetype colon = item.lastIndexOf(':');
         if (equals < 0 || colon < equals)

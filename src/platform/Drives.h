@@ -27,7 +27,7 @@ class Drives {
 public:
     static QList<Drive> List();
     // Reads a $TAVORA_DRIVES-style text; entries it cannot read are skipped.
-    static QList<Drive> Parse(const QString& spec);
+    static QList<Drive> Parse(const QString& driveList);
     static QList<Drive> CdRomDrives();
     static const Drive* Find(const QList<Drive>& drives, char letter);
 

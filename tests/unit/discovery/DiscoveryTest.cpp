@@ -23,8 +23,8 @@ protected:
     }
     void TearDown() override { qunsetenv("TAVORA_DRIVES"); }
 
-    static void UseDrives(const QString& spec) {
-        qputenv("TAVORA_DRIVES", spec.toUtf8());
+    static void UseDrives(const QString& driveList) {
+        qputenv("TAVORA_DRIVES", driveList.toUtf8());
         FindCdromDrives();
         DiscDrive = ChooseDiscDrive();
     }

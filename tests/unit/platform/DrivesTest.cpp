@@ -19,7 +19,7 @@ std::string Describe(const QList<Drive>& drives) {
 
 TEST(DrivesParse, ReadsEntriesAndSkipsTheUnreadable) {
     struct Case {
-        const char* spec;
+        const char* driveList;
         std::string expected;
     };
     const Case cases[] = {
@@ -31,8 +31,8 @@ TEST(DrivesParse, ReadsEntriesAndSkipsTheUnreadable) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        EXPECT_EQ(Describe(Drives::Parse(QString::fromUtf8(c.spec))), c.expected);
+        SCOPED_TRACE(c.driveList);
+        EXPECT_EQ(Describe(Drives::Parse(QString::fromUtf8(c.driveList))), c.expected);
     }
 }
 
