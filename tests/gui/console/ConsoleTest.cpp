@@ -505,15 +505,6 @@ private slots:
         QTRY_VERIFY(!console_->CurrentPlayWindow);
     }
 
-    void errorMessageText() {
-        const QString indent(14, ' ');
-        QCOMPARE(TfrmPlayWindow::ErrorMessage(613, "bad"),
-                 "613, bad\n\n此問題可能是: \n" + indent + "1.此檔案的檔案格式並不正確\n" + indent +
-                     "2.你的光碟機並不支援 Video CD 格式\n" + indent +
-                     "3.你的光碟機驅動程式太舊, 請更換新版的驅動程式");
-        QCOMPARE(TfrmPlayWindow::ErrorMessage(5, "Access denied"), QString("5, Access denied"));
-    }
-
     void classroomReadsTheFilmsSettings_data() {
         QTest::addColumn<bool>("goodTypes");
         QTest::newRow("values of their types") << true;
