@@ -2,10 +2,13 @@
 #include "core/Startup.h"
 #include "dictionary/DictionaryLibrary.h"
 #include "dictionary/SearchEngine.h"
+#include "media/ActiveMovie.h"
 #include "platform/Application.h"
 #include "platform/SingleInstance.h"
+#include "study/ClassroomFilms.h"
 #include "study/PlayW.h"
 #include "study/SelFlim.h"
+#include "study/SubtitleSwitches.h"
 
 #include <QMessageBox>
 #include <memory>
@@ -34,16 +37,28 @@ int main(int argc, char* argv[]) {
     DictionaryLibrary::Instance().Bind();
     LoadInterfaceSounds();
 
-    ConsoleParts parts;
-    parts.createPlayWindow = [](TfrmConsole& console) { return new TfrmPlayWindow(console); };
-    parts.selectFilm = &TfrmSelectFlim::Choose;
-    TfrmConsole console(std::move(parts));
-    if (!console.PlaybackAvailable())
+    if (!TActiveMovie::IsAvailable()) {
+        ShowPlayerMissing(nullptr);
         return 0;
+    }
+    PrepareStartup(QCoreApplication::applicationFilePath());
+
+    SubtitleSwitches switches;
+    ConsoleParts parts;
+    parts.createPlayWindow = [&switches](PlayerSession& session, PlayWindowHost& host) {
+        return new TfrmPlayWindow(session, host, switches);
+    };
+    if (Startup.ClassroomMode) {
+        parts.chooseFilm = [](QWidget* parent) {
+            return ChooseClassroomFilm(parent, &TfrmSelectFlim::Choose);
+        };
+        parts.startupFilm = &FindStartupFilm;
+    }
+    TfrmConsole console(std::move(parts));
     // The console's caption is what the next start looks for; only the classroom holds it.
     std::unique_ptr<SingleInstance> instance;
-    if (ConsoleCaption == ClassroomCaption) {
-        instance = std::make_unique<SingleInstance>(ConsoleClass, ConsoleCaption);
+    if (Startup.ConsoleCaption == ClassroomCaption) {
+        instance = std::make_unique<SingleInstance>(ConsoleClass, Startup.ConsoleCaption);
         if (!instance->IsHeld()) {
             ShowAlreadyRunning();
             return 0;

@@ -7,6 +7,7 @@
 #include "core/TimeFormat.h"
 #include "media/ActiveMovie.h"
 #include "platform/Application.h"
+#include "platform/ErrorReport.h"
 #include "platform/HelpWindow.h"
 #include "platform/MessagePump.h"
 
@@ -28,6 +29,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 namespace tavora {
 
@@ -36,8 +38,6 @@ namespace {
 constexpr int InfoPanelHeight = 37;
 constexpr int SpacerWidth = 5;
 constexpr int ConsoleWidth = 485;
-constexpr int ScanInterval = 200;
-constexpr int PositionInterval = 500;
 constexpr int HelpContext = 100;
 constexpr int InitialVolume = 7;
 
@@ -100,41 +100,25 @@ QAction* NewCheckable(QObject* parent, const QString& text, bool checked) {
     return action;
 }
 
+} // namespace
+
 void ShowPlayerMissing(QWidget* parent) {
     QMessageBox::information(parent, ApplicationTitle,
                              QString("你的MicroSoft Active Movie安裝不正確或沒有安裝.") + "\n" +
                                  "請重新安裝 MicroSoft Active Movie");
 }
 
-bool PlaybackControlCreates() {
-    try {
-        TActiveMovie trial;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-} // namespace
-
 TfrmConsole::TfrmConsole(ConsoleParts parts, QWidget* parent)
-    : QMainWindow(parent), parts_(std::move(parts)) {
+    : QMainWindow(parent), parts_(std::move(parts)),
+      session_(std::make_unique<PlayerSession>(
+          [this](PlayerSession& session) { return parts_.createPlayWindow(session, *this); })) {
     setObjectName("TfrmConsole");
-    FindCdromDrives();
     CreateInfoPanel();
     CreateButtonRows();
     CreateMenus();
     CreateContextMenus();
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(ScanInterval);
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(PositionInterval);
     ConnectHandlers();
-
-    if (!PlaybackControlCreates()) {
-        playbackAvailable_ = false;
-        ShowPlayerMissing(this);
-    }
+    ConnectSession();
 
     FirstShow = true;
     SavedInfoHeight = Panel8->height();
@@ -145,20 +129,16 @@ TfrmConsole::TfrmConsole(ConsoleParts parts, QWidget* parent)
     tbrVolumn->setValue(InitialVolume);
     EnableMediaControls(false);
 
-    SetProgramFiles(QCoreApplication::applicationFilePath());
     LoadLayout();
-    DiscDrive = ChooseDiscDrive();
     Layout::FitConsole(*this);
-    mnuPrint->setVisible(StudyFeatures);
-    ScanStep = 1;
-    setWindowTitle(ConsoleCaption);
+    mnuPrint->setVisible(Startup.StudyFeatures);
+    setWindowTitle(Startup.ConsoleCaption);
     qApp->installEventFilter(this);
 }
 
 TfrmConsole::~TfrmConsole() {
-    // A play window drives this console; none may outlive it, released or not.
-    for (const QPointer<ConsolePlayWindow>& window : playWindows_)
-        delete window.data();
+    // The play windows call this console back; they go first.
+    session_.reset();
 }
 
 void TfrmConsole::CreateInfoPanel() {
@@ -232,7 +212,7 @@ void TfrmConsole::CreateButtonRows() {
     Image1->setAlignment(Qt::AlignCenter);
     Image1->resize(22, ButtonSize);
     tbrVolumn = new QSlider(Qt::Horizontal, ToolBar2);
-    tbrVolumn->setRange(0, static_cast<int>(VolumeTable.size()) - 1);
+    tbrVolumn->setRange(0, PlayerSession::VolumeSteps - 1);
     tbrVolumn->setPageStep(1);
     tbrVolumn->setTickPosition(QSlider::NoTicks);
     tbrVolumn->setToolTip("聲音大小");
@@ -305,10 +285,6 @@ void TfrmConsole::CreateMenus() {
     QMenu* help = menuBar()->addMenu("說明(&H)");
     mnuHelpContext = help->addAction("內容(&C)");
     mnuAbout = help->addAction("關於(&A)");
-
-    mnuShowEngText = NewCheckable(this, "顯示英文字幕(&E)", true);
-    mnuShowChiText = NewCheckable(this, "顯示中文字幕(&C)", true);
-    mnuHideWord = NewCheckable(this, "部份隱藏單字(&H)", false);
 }
 
 void TfrmConsole::CreateContextMenus() {
@@ -338,10 +314,17 @@ void TfrmConsole::CreateContextMenus() {
 
 void TfrmConsole::ConnectHandlers() {
     auto onClick = [this](QToolButton* button, void (TfrmConsole::*handler)()) {
-        connect(button, &QToolButton::clicked, this, handler);
+        connect(button, &QToolButton::clicked, this, Guarded(this, handler));
     };
     auto onAction = [this](QAction* action, auto handler) {
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            RunGuarded([&] {
+                if constexpr (std::is_member_function_pointer_v<decltype(handler)>)
+                    (this->*handler)();
+                else
+                    handler();
+            });
+        });
     };
     onClick(sbnOpen, &TfrmConsole::sbnOpenClick);
     onClick(sbnClose, &TfrmConsole::CloseFilm);
@@ -358,12 +341,12 @@ void TfrmConsole::ConnectHandlers() {
     onClick(sbnSelectionCancel, &TfrmConsole::sbnSelectionCancelClick);
     connect(sbnAddBookMark, &QToolButton::clicked, mnuAddBookMark, &QAction::trigger);
     connect(sbnGoToBookMark, &QToolButton::clicked, mnuOBookMark, &QAction::trigger);
-    connect(Timer1, &QTimer::timeout, this, &TfrmConsole::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &TfrmConsole::Timer2Timer);
     // The bar's actions come from the user only; values set from code run no handler.
-    connect(tbrPosition, &QSlider::actionTriggered, this, &TfrmConsole::tbrPositionChange);
-    connect(tbrVolumn, &QSlider::valueChanged, this, &TfrmConsole::tbrVolumnChange);
-    connect(cmbWindowSize, &QComboBox::activated, this, &TfrmConsole::ApplyWindowSize);
+    connect(tbrPosition, &QSlider::actionTriggered, this,
+            Guarded([this](int) { tbrPositionChange(); }));
+    connect(tbrVolumn, &QSlider::valueChanged, this, Guarded([this](int) { tbrVolumnChange(); }));
+    connect(cmbWindowSize, &QComboBox::activated, this,
+            Guarded([this](int) { ApplyWindowSize(); }));
 
     onAction(mnuOpen, &TfrmConsole::sbnOpenClick);
     onAction(mnuClose, &TfrmConsole::CloseFilm);
@@ -395,7 +378,24 @@ void TfrmConsole::ConnectHandlers() {
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
         show();
     });
-    onAction(mnuHelpContext, [] { ShowHelp(HelpFileName, HelpContext); });
+    connect(mnuHelpContext, &QAction::triggered, this,
+            Guarded([] { ShowHelp(Startup.HelpFileName, HelpContext); }));
+}
+
+void TfrmConsole::ConnectSession() {
+    PlayerSession& s = *session_;
+    connect(&s, &PlayerSession::StateChanged, this, &TfrmConsole::ShowMovieState);
+    connect(&s, &PlayerSession::PositionJumped, this,
+            [this](double position) { ShowPosition(RoundSecondsHalfEven(position), position); });
+    connect(&s, &PlayerSession::PositionRead, this,
+            [this](double position) { ShowPosition(TruncateSeconds(position), position); });
+    connect(&s, &PlayerSession::FilmTimesKnown, this, &TfrmConsole::ShowFilmTimes);
+    connect(&s, &PlayerSession::SelectionChanged, this, &TfrmConsole::ShowSelection);
+    connect(&s, &PlayerSession::MediaControlsEnabledChanged, this,
+            &TfrmConsole::EnableMediaControls);
+    connect(&s, &PlayerSession::WindowSizeApplied, this, &TfrmConsole::ShowWindowSize);
+    connect(&s, &PlayerSession::VolumeRefused, this, [this] { tbrVolumn->setEnabled(false); });
+    connect(&s, &PlayerSession::PlayerMissing, this, [this] { ShowPlayerMissing(this); });
 }
 
 QList<QObject*> TfrmConsole::MediaControls() const {
@@ -421,58 +421,14 @@ void TfrmConsole::EnableMediaControls(bool enabled) {
         else if (auto* action = qobject_cast<QAction*>(control))
             action->setEnabled(enabled);
     }
-    if (enabled)
-        Timer2->start();
-    else
-        Timer2->stop();
-}
-
-TActiveMovie* TfrmConsole::Movie() const {
-    return CurrentPlayWindow ? CurrentPlayWindow->Movie() : nullptr;
-}
-
-QString TfrmConsole::FilmKey() const {
-    return CurrentPlayWindow ? CurrentPlayWindow->FilmKey() : QString();
-}
-
-QWidget* TfrmConsole::PlayWindow() const {
-    return CurrentPlayWindow.data();
 }
 
 void TfrmConsole::OpenFilm(const QString& path) {
-    CurrentPlayWindow = parts_.createPlayWindow(*this);
-    playWindows_.erase(std::remove(playWindows_.begin(), playWindows_.end(), nullptr),
-                       playWindows_.end());
-    playWindows_.push_back(CurrentPlayWindow);
-    if (CurrentPlayWindow->PlayerMissing()) {
-        ShowPlayerMissing(this);
-        return;
-    }
-    CurrentPlayWindow->OpenMovie(path);
+    session_->Open(path);
 }
 
 void TfrmConsole::CloseFilm() {
-    emit FilmClosing();
-    if (CurrentPlayWindow) {
-        EnableMediaControls(false);
-        CurrentPlayWindow->StopSubtitles();
-        if (TActiveMovie* movie = CurrentPlayWindow->Movie()) {
-            try {
-                movie->SetFileName({});
-            } catch (const std::exception&) {
-                // The window goes anyway; a control that fails to let go changes nothing here.
-            }
-        }
-        PumpMessages();
-        if (CurrentPlayWindow)
-            CurrentPlayWindow->deleteLater();
-    }
-    EnableMediaControls(false);
-}
-
-void TfrmConsole::ApplyRepeatAndVolume() {
-    sbnRepeatClick();
-    tbrVolumnChange();
+    session_->Close();
 }
 
 void TfrmConsole::ShowMovieState(int state) {
@@ -489,31 +445,28 @@ void TfrmConsole::ShowMovieState(int state) {
     mnuPopStop->setEnabled(stop);
 }
 
-void TfrmConsole::ShowMoviePosition(double position) {
-    tbrPosition->setValue(RoundSecondsHalfEven(position));
+void TfrmConsole::ShowPosition(int seconds, double position) {
+    tbrPosition->setValue(seconds);
     lblPosition->setText(FormatSeconds(position));
 }
 
-void TfrmConsole::ShowFilmTimes() {
-    if (TActiveMovie* movie = Movie()) {
-        lblDuration->setText(FormatSeconds(movie->Duration()));
-        ShowSelection();
-    }
+void TfrmConsole::ShowFilmTimes(double duration, double selectionStart, double selectionEnd) {
+    tbrPosition->setMaximum(RoundSecondsHalfEven(duration));
+    lblDuration->setText(FormatSeconds(duration));
+    ShowSelection(selectionStart, selectionEnd);
 }
 
-void TfrmConsole::ShowSelection() {
-    if (TActiveMovie* movie = Movie()) {
-        lblStart->setText(FormatSeconds(movie->SelectionStart()));
-        lblEnd->setText(FormatSeconds(movie->SelectionEnd()));
-    }
+void TfrmConsole::ShowSelection(double selectionStart, double selectionEnd) {
+    lblStart->setText(FormatSeconds(selectionStart));
+    lblEnd->setText(FormatSeconds(selectionEnd));
 }
 
 void TfrmConsole::sbnOpenClick() {
-    if (ClassroomMode) {
-        const FilmChoice choice = parts_.selectFilm(this);
-        if (choice.result == FilmChoice::Ok)
-            OpenChosenFilm(choice);
-        if (choice.result != FilmChoice::Browse) {
+    if (Startup.ClassroomMode && parts_.chooseFilm) {
+        const FilmRequest request = parts_.chooseFilm(this);
+        if (request.result == FilmRequest::Open)
+            ReopenWith(request.path);
+        if (request.result != FilmRequest::Browse) {
             ConsoleActivated = false;
             return;
         }
@@ -522,17 +475,11 @@ void TfrmConsole::sbnOpenClick() {
     ConsoleActivated = false;
 }
 
-void TfrmConsole::OpenChosenFilm(const FilmChoice& choice) {
-    for (;;) {
-        if (const auto path = LocateFilm(choice.key)) {
-            CloseFilm();
-            PumpMessages();
-            OpenFilm(*path);
-            return;
-        }
-        if (!AskForDisc(choice.title, this))
-            return;
-    }
+void TfrmConsole::ReopenWith(const QString& path) {
+    CloseFilm();
+    // The released window's deferred deletion runs before the next window comes.
+    PumpMessages();
+    OpenFilm(path);
 }
 
 void TfrmConsole::RunFileDialog() {
@@ -551,165 +498,71 @@ void TfrmConsole::RunFileDialog() {
         dialog.setDirectory(openDialogFolder_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString path = dialog.selectedFiles().first();
-    CloseFilm();
-    PumpMessages();
     openDialogFolder_.clear();
-    OpenFilm(path);
+    ReopenWith(dialog.selectedFiles().first());
 }
 
 void TfrmConsole::StartupOpen() {
-    if (FilmArgument.isEmpty()) {
+    if (Startup.FilmArgument.isEmpty()) {
         openDialogFolder_ = StartupFolder();
         sbnOpenClick();
         return;
     }
-    FilmTitle = RegisteredTitle(FilmArgument);
-    try {
-        for (;;) {
-            const QString path = StartupFilmPath(FilmArgument);
-            if (!path.isEmpty() && QFileInfo(path).isFile() && FilmKeyOf(path) == FilmArgument) {
-                OpenFilm(path);
-                return;
-            }
-            if (FilmTitle.isEmpty() || !AskForDisc(FilmTitle, this))
-                return;
-        }
-    } catch (const std::runtime_error& error) {
-        TApplication::ShowException(QString::fromStdString(error.what()));
+    if (parts_.startupFilm) {
+        if (const std::optional<QString> path = parts_.startupFilm(this))
+            OpenFilm(*path);
     }
 }
 
 void TfrmConsole::sbnPlayClick() {
-    if (TActiveMovie* movie = Movie())
-        movie->Run();
+    session_->Play();
 }
 
 void TfrmConsole::sbnPauseClick() {
-    if (TActiveMovie* movie = Movie())
-        movie->Pause();
+    session_->Pause();
 }
 
 void TfrmConsole::sbnStopClick() {
-    if (TActiveMovie* movie = Movie())
-        movie->Stop();
+    session_->Stop();
 }
 
 void TfrmConsole::sbnFirstClick() {
-    if (TActiveMovie* movie = Movie())
-        movie->SetCurrentPosition(movie->SelectionStart());
+    session_->GoToSelectionStart();
 }
 
 void TfrmConsole::sbnLastClick() {
-    if (TActiveMovie* movie = Movie())
-        movie->SetCurrentPosition(movie->SelectionEnd());
-}
-
-void TfrmConsole::ScanStepOnce() {
-    TActiveMovie* movie = Movie();
-    if (!movie)
-        return;
-    const double position = movie->CurrentPosition();
-    const double next = ScanBackward ? std::max(0.0, position - ScanStep)
-                                     : std::min(movie->Duration(), position + ScanStep);
-    movie->SetCurrentPosition(next);
-}
-
-void TfrmConsole::ScanPress(bool backward) {
-    if (!Movie())
-        return;
-    ScanBackward = backward;
-    Timer1->start();
-    ScanStepOnce();
-}
-
-void TfrmConsole::Timer1Timer() {
-    ScanStepOnce();
-    ++ScanTicks;
-    if (ScanTicks == 3) {
-        Timer1->setInterval(100);
-    } else if (ScanTicks == 5) {
-        Timer1->setInterval(50);
-        ScanStep = 3;
-    } else if (ScanTicks == 10) {
-        Timer1->setInterval(10);
-        ScanStep = 10;
-    }
-}
-
-void TfrmConsole::ScanRelease() {
-    Timer1->stop();
-    ScanTicks = 0;
-    Timer1->setInterval(ScanInterval);
-    ScanStep = 1;
-}
-
-void TfrmConsole::Timer2Timer() {
-    TActiveMovie* movie = Movie();
-    if (!tbrPosition->isEnabled() || !movie)
-        return;
-    try {
-        const double position = movie->CurrentPosition();
-        tbrPosition->setValue(TruncateSeconds(position));
-        lblPosition->setText(FormatSeconds(position));
-    } catch (const std::exception&) {
-        // The next tick reads again.
-    }
+    session_->GoToSelectionEnd();
 }
 
 void TfrmConsole::tbrPositionChange() {
-    if (TActiveMovie* movie = Movie())
-        movie->SetCurrentPosition(tbrPosition->sliderPosition());
+    session_->Seek(tbrPosition->sliderPosition());
 }
 
 void TfrmConsole::tbrVolumnChange() {
-    TActiveMovie* movie = Movie();
-    if (!movie)
-        return;
-    try {
-        movie->SetVolume(VolumeTable[static_cast<size_t>(tbrVolumn->value())]);
-    } catch (const std::exception&) {
-        tbrVolumn->setEnabled(false);
-    }
+    session_->SetVolumeStep(tbrVolumn->value());
 }
 
 void TfrmConsole::sbnRepeatClick() {
-    if (TActiveMovie* movie = Movie())
-        movie->SetPlayCount(sbnRepeat->isChecked() ? 0 : 1);
+    session_->SetRepeat(sbnRepeat->isChecked());
 }
 
 void TfrmConsole::sbnSelectionStartClick() {
-    if (TActiveMovie* movie = Movie()) {
-        movie->SetSelectionStart(movie->CurrentPosition());
-        lblStart->setText(FormatSeconds(movie->SelectionStart()));
-    }
+    session_->MarkSelectionStart();
 }
 
 void TfrmConsole::sbnSelectionEndClick() {
-    if (TActiveMovie* movie = Movie()) {
-        movie->SetSelectionEnd(movie->CurrentPosition());
-        lblEnd->setText(FormatSeconds(movie->SelectionEnd()));
-    }
+    session_->MarkSelectionEnd();
 }
 
 void TfrmConsole::sbnSelectionCancelClick() {
-    TActiveMovie* movie = Movie();
-    if (!movie)
-        return;
-    const double position = movie->CurrentPosition();
-    movie->SetSelectionStart(0);
-    movie->SetSelectionEnd(movie->Duration());
-    if (movie->CurrentState() == TActiveMovie::Running)
-        movie->SetCurrentPosition(position);
-    ShowSelection();
+    session_->CancelSelection();
 }
 
 void TfrmConsole::ApplyRate(int index) {
     for (QAction* item : mnuRates)
         item->setChecked(false);
     mnuRates[index]->setChecked(true);
-    if (TActiveMovie* movie = Movie())
-        movie->SetRate(RateTags[index] / 10.0);
+    session_->SetRate(RateTags[index]);
 }
 
 void TfrmConsole::RateItemClick(int index) {
@@ -727,18 +580,13 @@ void TfrmConsole::sbnRateClick() {
 }
 
 void TfrmConsole::ApplyWindowSize() {
-    ConsolePlayWindow* window = CurrentPlayWindow;
-    TActiveMovie* movie = Movie();
-    if (!window || !movie)
-        return;
-    for (QAction* item : mnuSizes)
-        item->setChecked(false);
-    const int index = cmbWindowSize->currentIndex();
-    movie->SetMovieWindowSize(index);
-    window->FitToMovie(0);
-    window->move(Layout::KeptOnScreen(window->frameGeometry(), window->screen()->size()));
-    mnuSizes[index]->setChecked(true);
-    window->RunResizeHandler();
+    session_->SetWindowSize(cmbWindowSize->currentIndex());
+}
+
+void TfrmConsole::ShowWindowSize(int size) {
+    cmbWindowSize->setCurrentIndex(size);
+    for (int i = 0; i < 5; ++i)
+        mnuSizes[i]->setChecked(i == size);
 }
 
 void TfrmConsole::mnuOrignalClick(int tag) {
@@ -769,7 +617,7 @@ void TfrmConsole::mnuAdvancePanelClick() {
 }
 
 void TfrmConsole::LoadLayout() {
-    switch (Layout::ReadPanel(ClassroomMode, StudyFeatures)) {
+    switch (Layout::ReadPanel(Startup.ClassroomMode, Startup.StudyFeatures)) {
     case Layout::Basic:
         mnuBasicPanelClick();
         break;
@@ -794,13 +642,7 @@ void TfrmConsole::SaveLayout() {
 }
 
 void TfrmConsole::RestartMovie() {
-    TActiveMovie* movie = Movie();
-    if (!movie)
-        return;
-    movie->Pause();
-    movie->SetFullScreenMode(true);
-    movie->Run();
-    movie->SetFullScreenMode(false);
+    session_->PlayFullScreen();
 }
 
 bool TfrmConsole::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -817,8 +659,8 @@ bool TfrmConsole::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
     } else if (ctrl && key == Qt::Key_S) {
         sbnStopClick();
     } else if (ctrl && (key == Qt::Key_Left || key == Qt::Key_Right)) {
-        ScanPress(key == Qt::Key_Left);
-        ScanRelease();
+        session_->ScanPress(key == Qt::Key_Left);
+        session_->ScanRelease();
     } else {
         if (!ctrl && key == Qt::Key_F8)
             mnuAddBookMark->trigger();
@@ -826,9 +668,9 @@ bool TfrmConsole::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
             mnuOBookMark->trigger();
         else if (!ctrl && key == Qt::Key_F10)
             sbnCapture->click();
-        else if (!ctrl && key == Qt::Key_F11 && CurrentPlayWindow) {
-            CurrentPlayWindow->raise();
-            CurrentPlayWindow->activateWindow();
+        else if (!ctrl && key == Qt::Key_F11 && CurrentPlayWindow()) {
+            CurrentPlayWindow()->raise();
+            CurrentPlayWindow()->activateWindow();
             ConsoleActivated = false;
         }
         return false;
@@ -843,10 +685,12 @@ bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
     } else if ((watched == sbnPrev || watched == sbnNext) &&
                (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
         // Any mouse button scans, for as long as it is held.
-        if (type == QEvent::MouseButtonRelease)
-            ScanRelease();
-        else if (static_cast<QWidget*>(watched)->isEnabled())
-            ScanPress(watched == sbnPrev);
+        RunGuarded([&] {
+            if (type == QEvent::MouseButtonRelease)
+                session_->ScanRelease();
+            else if (static_cast<QWidget*>(watched)->isEnabled())
+                session_->ScanPress(watched == sbnPrev);
+        });
     } else if (watched == sbnRate && type == QEvent::MouseMove) {
         ratePoint_ = static_cast<QMouseEvent*>(event)->position().toPoint();
     } else if (type == QEvent::KeyPress) {
@@ -861,7 +705,10 @@ bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
         const bool controlCharacter =
             key->modifiers() & Qt::ControlModifier &&
             (key->key() == Qt::Key_P || key->key() == Qt::Key_R || key->key() == Qt::Key_S);
-        if (tbrPosition->isEnabled() && HandleKey(key->key(), key->modifiers()))
+        bool handled = false;
+        if (tbrPosition->isEnabled())
+            RunGuarded([&] { handled = HandleKey(key->key(), key->modifiers()); });
+        if (handled)
             return true;
         return controlCharacter;
     }
@@ -874,34 +721,28 @@ void TfrmConsole::showEvent(QShowEvent* event) {
         return;
     FirstShow = false;
     // After the window is on the screen, so that the dialogs of the opening have it as parent.
-    QTimer::singleShot(0, this, [this] {
-        if (ClassroomMode)
-            emit OpenDictionary();
-        if (mnuBasicPanel->isChecked())
-            mnuBasicPanelClick();
-        else if (mnuAdvancePanel->isChecked())
-            mnuAdvancePanelClick();
-        else
-            mnuStandarPanelClick();
-        StartupOpen();
-        PumpMessages();
-        lower();
-        ConsoleActivated = false;
-    });
+    QTimer::singleShot(0, this, Guarded([this] {
+                           if (Startup.ClassroomMode)
+                               emit OpenDictionary();
+                           if (mnuBasicPanel->isChecked())
+                               mnuBasicPanelClick();
+                           else if (mnuAdvancePanel->isChecked())
+                               mnuAdvancePanelClick();
+                           else
+                               mnuStandarPanelClick();
+                           StartupOpen();
+                           // The play window's first events run before the console steps back
+                           // behind it.
+                           PumpMessages();
+                           lower();
+                           ConsoleActivated = false;
+                       }));
 }
 
 void TfrmConsole::closeEvent(QCloseEvent* event) {
-    Timer2->stop();
-    PumpMessages();
-    PumpMessages();
-    if (CurrentPlayWindow) {
-        try {
-            CurrentPlayWindow->close();
-        } catch (const std::exception&) {
-            // The program is ending; the window goes with it.
-        }
-        CurrentPlayWindow = nullptr;
-    }
+    session_->PositionTimer()->stop();
+    session_->CloseForExit();
+    // The film's last events and the window's deferred deletion run before the dictionary goes.
     PumpMessages();
     PumpMessages();
     emit CloseDictionary();
@@ -926,6 +767,36 @@ void TfrmConsole::ShowPopupMenu(const QPoint& globalPos) {
     mnuPopStandarPanel->setChecked(mnuStandarPanel->isChecked());
     mnuPopAdvancePanel->setChecked(mnuAdvancePanel->isChecked());
     PopupMenu1->popup(globalPos);
+}
+
+void TfrmConsole::ShowConsole() {
+    raise();
+    activateWindow();
+}
+
+void TfrmConsole::FilmMouseDown(Qt::MouseButton button, const QPoint& globalPos) {
+    if (button == Qt::LeftButton && !ConsoleActivated)
+        ShowConsole();
+    else
+        ConsoleActivated = false;
+    if (button == Qt::RightButton)
+        ShowPopupMenu(globalPos);
+}
+
+void TfrmConsole::AddFavourite() {
+    mnuAddBookMark->trigger();
+}
+
+void TfrmConsole::OrganiseFavourites() {
+    mnuOBookMark->trigger();
+}
+
+void TfrmConsole::Capture() {
+    sbnCapture->click();
+}
+
+void TfrmConsole::ShowHint(const QString& hint) {
+    StatusBar1->showMessage(hint);
 }
 
 } // namespace tavora

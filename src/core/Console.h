@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/ConsoleParts.h"
-#include "core/ConsolePlayWindow.h"
-#include "core/FilmHost.h"
+#include "core/PlayWindowHost.h"
+#include "core/PlayerSession.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
-#include <vector>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -21,39 +21,34 @@ class QToolButton;
 
 namespace tavora {
 
-// The classroom's control window: opens and closes films and drives the play window's control.
-// Its controls are public because the play window and the shared dialogs write the time labels,
-// the position bar and the play/pause/stop state, and connect to the buttons and menu items of the
-// features they provide (favourites, go-to, capture, print, About, word history, subtitles).
-class TfrmConsole : public QMainWindow, public FilmHost {
+// Says that the playback control is missing or broken.
+void ShowPlayerMissing(QWidget* parent);
+
+// The classroom's control window: a view of its PlayerSession. Its buttons, menus and keys give
+// the session its commands; the session's signals set the time labels, the position bar and the
+// play/pause/stop state. Its controls are public so that the features that provide them
+// (favourites, go-to, capture, print, About, word history) can connect to them.
+class TfrmConsole : public QMainWindow, public PlayWindowHost {
     Q_OBJECT
 public:
     static constexpr int RateCount = 13;
     static constexpr std::array<int, RateCount> RateTags{2,  5,  8,  10, 11, 13, 15,
                                                          17, 20, 25, 30, 50, 100};
-    static constexpr std::array<int, 11> VolumeTable{-10000, -2200, -1800, -1500, -1300, -1000,
-                                                     -400,   -300,  -200,  -100,  0};
     static constexpr int ButtonSize = 25;
 
     explicit TfrmConsole(ConsoleParts parts, QWidget* parent = nullptr);
     ~TfrmConsole() override;
 
-    // False when the playback control could not be created; the program then ends.
-    bool PlaybackAvailable() const { return playbackAvailable_; }
+    PlayerSession& Session() { return *session_; }
+    // The play window of the open film, null when none is open.
+    SessionPlayWindow* CurrentPlayWindow() const { return session_->PlayWindow(); }
 
     // Film commands.
     void OpenFilm(const QString& path);
     void CloseFilm();
-    void EnableMediaControls(bool enabled);
-    void ApplyRepeatAndVolume();
     void ApplyWindowSize();
     void StartupOpen();
 
-    // Written by the play window: the state rule for the play/pause/stop buttons and items, the
-    // position shown by the bar and the label, and the film's length and selection.
-    void ShowMovieState(int state);
-    void ShowMoviePosition(double position);
-    void ShowFilmTimes();
     // The context menu, shared with the play window; its ticks follow the main menu's.
     void ShowPopupMenu(const QPoint& globalPos);
 
@@ -64,10 +59,6 @@ public:
     void sbnStopClick();
     void sbnFirstClick();
     void sbnLastClick();
-    void ScanPress(bool backward);
-    void ScanRelease();
-    void Timer1Timer();
-    void Timer2Timer();
     void tbrPositionChange();
     void tbrVolumnChange();
     void sbnRepeatClick();
@@ -85,21 +76,18 @@ public:
     void LoadLayout();
     void SaveLayout();
 
-    // FilmHost
-    TActiveMovie* Movie() const override;
-    QString FilmKey() const override;
-    QWidget* PlayWindow() const override;
+    // PlayWindowHost
     QWidget* ConsoleWindow() override { return this; }
-    void ShowSelection() override;
+    void ShowConsole() override;
+    void FilmMouseDown(Qt::MouseButton button, const QPoint& globalPos) override;
+    void AddFavourite() override;
+    void OrganiseFavourites() override;
+    void Capture() override;
+    void ShowHint(const QString& hint) override;
 
-    // Program-wide values kept with the console.
-    QPointer<ConsolePlayWindow> CurrentPlayWindow;
+    // The user came to the console by activating it (not through the play window).
     bool ConsoleActivated = false;
-    bool StudyFeatures = false;
     bool FirstShow = true;
-    int ScanStep = 1;
-    int ScanTicks = 0;
-    bool ScanBackward = false;
     int SavedInfoHeight = 37;
 
     // Info panel.
@@ -146,8 +134,6 @@ public:
     QToolButton* sbnGoTo;
     QSlider* tbrPosition;
     QStatusBar* StatusBar1;
-    QTimer* Timer1;
-    QTimer* Timer2;
 
     // Main menu.
     QAction* mnuOpen;
@@ -172,10 +158,6 @@ public:
     QAction* mnuStayOnTop;
     QAction* mnuHelpContext;
     QAction* mnuAbout;
-    // Switches of the play window's subtitle panel, never shown in a menu.
-    QAction* mnuShowEngText;
-    QAction* mnuShowChiText;
-    QAction* mnuHideWord;
     // Context menu and the speed pop-up.
     QMenu* PopupMenu1;
     QAction* mnuPopPlay;
@@ -194,8 +176,6 @@ signals:
     void OpenDictionary();
     // When the console closes, after the film.
     void CloseDictionary();
-    // CloseFilm begins: the go-to and add-favourite dialogs close themselves.
-    void FilmClosing();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -210,18 +190,23 @@ private:
     void CreateMenus();
     void CreateContextMenus();
     void ConnectHandlers();
+    void ConnectSession();
+    void EnableMediaControls(bool enabled);
+    void ShowMovieState(int state);
+    void ShowPosition(int seconds, double position);
+    void ShowFilmTimes(double duration, double selectionStart, double selectionEnd);
+    void ShowSelection(double selectionStart, double selectionEnd);
+    void ShowWindowSize(int size);
     QToolButton* NewButton(QWidget* row, const QString& hint, const QIcon& icon);
     QList<QObject*> MediaControls() const;
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
-    void ScanStepOnce();
     void ApplyRate(int index);
     void CheckLayoutItem(QAction* item);
     void RunFileDialog();
-    void OpenChosenFilm(const FilmChoice& choice);
+    void ReopenWith(const QString& path);
 
     ConsoleParts parts_;
-    std::vector<QPointer<ConsolePlayWindow>> playWindows_; // current and released ones
-    bool playbackAvailable_ = true;
+    std::unique_ptr<PlayerSession> session_;
     QString openDialogFolder_;
     QPoint ratePoint_;
 };

@@ -2,28 +2,33 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace tavora {
 
-class ConsolePlayWindow;
-class TfrmConsole;
+class PlayWindowHost;
+class PlayerSession;
+class SessionPlayWindow;
 
-// Outcome of the film selection: a film chosen by title, cancelled, or browse for a file instead.
-struct FilmChoice {
-    enum Result { Ok, Cancel, Browse };
+// What the console's open command does in classroom mode: open a film, nothing, or let the user
+// look for a file instead.
+struct FilmRequest {
+    enum Result { Open, Cancel, Browse };
     Result result = Cancel;
-    QString title; // valid with Ok
-    QString key;   // FilmKey, valid with Ok
+    QString path; // native path of the film, valid with Open
 };
 
-// The windows the classroom console opens but that live in the study library.
+// The parts of the classroom that the console uses but that live on the study side.
 struct ConsoleParts {
     // Creates the play window of a film to open (shown by its OpenMovie).
-    std::function<ConsolePlayWindow*(TfrmConsole& console)> createPlayWindow;
-    // Shows the film selection modally over the parent.
-    std::function<FilmChoice(QWidget* parent)> selectFilm;
+    std::function<SessionPlayWindow*(PlayerSession& session, PlayWindowHost& host)>
+        createPlayWindow;
+    // Classroom mode: the film the open command opens (selection, disc, insert-disc prompt).
+    std::function<FilmRequest(QWidget* parent)> chooseFilm;
+    // Classroom mode: the film named on the command line, once found (else nothing opens).
+    std::function<std::optional<QString>(QWidget* parent)> startupFilm;
 };
 
 } // namespace tavora

@@ -42,7 +42,7 @@ std::optional<QString> SearchFolder(char letter, bool inFilmFolder) {
 }
 
 std::optional<QString> MatchOnDrives(const QString& key, bool inFilmFolder) {
-    for (const QChar letter : CdromDrives) {
+    for (const QChar letter : Startup.CdromDrives) {
         const auto folder = SearchFolder(letter.toLatin1(), inFilmFolder);
         if (!folder)
             continue;
@@ -71,10 +71,10 @@ QString FilmKeyOf(const QString& path) {
 }
 
 bool FindCdromDrives() {
-    CdromDrives.clear();
+    Startup.CdromDrives.clear();
     for (const Drive& drive : Drives::CdRomDrives())
-        CdromDrives += QChar(drive.letter);
-    return !CdromDrives.isEmpty();
+        Startup.CdromDrives += QChar(drive.letter);
+    return !Startup.CdromDrives.isEmpty();
 }
 
 char ChooseDiscDrive() {
@@ -105,9 +105,9 @@ bool AskForDisc(const QString& title, QWidget* parent) {
 }
 
 QString StartupFolder() {
-    if (const auto root = DriveRoot(DiscDrive)) {
+    if (const auto root = DriveRoot(Startup.DiscDrive)) {
         if (!Drives::FindEntries(*root, FilmFolder).isEmpty())
-            return FilmFolderOf(DiscDrive);
+            return FilmFolderOf(Startup.DiscDrive);
         if (!Drives::FindEntries(*root, "*").isEmpty())
             return *root;
     }
@@ -118,18 +118,15 @@ QString StartupFilmPath(const QString& filmKey) {
     if (!IsFilmKey(filmKey))
         return {};
     const QString name = filmKey.left(filmKey.indexOf('.') + 4);
-    return Drives::NativePath(QString("%1:\\%2\\%3").arg(QChar(DiscDrive)).arg(FilmFolder, name));
+    return Drives::NativePath(
+        QString("%1:\\%2\\%3").arg(QChar(Startup.DiscDrive)).arg(FilmFolder, name));
 }
 
 QString RegisteredTitle(const QString& filmKey) {
     Registry registry;
     if (!IsFilmKey(filmKey) || !registry.OpenKey(FilmRegistryKey(filmKey), false))
         return {};
-    try {
-        return registry.ReadString("Title");
-    } catch (const RegistryError&) {
-        return {};
-    }
+    return registry.TryReadString("Title").value_or(QString());
 }
 
 } // namespace tavora

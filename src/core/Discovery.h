@@ -10,9 +10,6 @@ namespace tavora {
 // Finding the classroom's films on the CD-ROM drives. A film is known by its FilmKey: the file's
 // name (no folder) followed by its size in bytes in decimal, for example "AVSEQ01.DAT2048".
 
-inline QString CdromDrives;  // lower-case letters of the CD-ROM drives, in drive order
-inline char DiscDrive = 'c'; // first CD-ROM drive, "c" when there is none
-
 // Registry key of all settings, and of one film's values.
 inline constexpr char SettingsKey[] = "Software\\Tavora";
 QString FilmRegistryKey(const QString& filmKey);
@@ -21,7 +18,7 @@ QString FilmRegistryKey(const QString& filmKey);
 // when the file cannot be opened for reading.
 QString FilmKeyOf(const QString& path);
 
-// Fills CdromDrives; true when there is any.
+// Fills Startup.CdromDrives; true when there is any.
 bool FindCdromDrives();
 // The first CD-ROM drive, or 'c'.
 char ChooseDiscDrive();

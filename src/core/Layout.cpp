@@ -35,11 +35,7 @@ int Layout::ReadPanel(bool classroomMode, bool& studyFeatures) {
     if (!registry.OpenKey(SettingsKey, false))
         return Standard;
     studyFeatures = classroomMode;
-    try {
-        return static_cast<int>(registry.ReadInteger(PanelValue));
-    } catch (const RegistryError&) {
-        return Standard;
-    }
+    return static_cast<int>(registry.TryReadInteger(PanelValue).value_or(Standard));
 }
 
 void Layout::WritePanel(int kind) {

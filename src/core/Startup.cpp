@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/Discovery.h"
 #include "platform/ProgramDir.h"
 
 #include <QFileInfo>
@@ -17,21 +18,27 @@ bool IsClassroomExecutable(const QString& executablePath) {
 } // namespace
 
 void ReadCommandLine(const QStringList& arguments, const QString& executablePath) {
-    FilmArgument.clear();
-    ClassroomMode =
+    Startup.FilmArgument.clear();
+    Startup.ClassroomMode =
         (!arguments.isEmpty() && arguments.first() == "2") || IsClassroomExecutable(executablePath);
-    if (ClassroomMode && arguments.size() >= 2)
-        FilmArgument = arguments.at(1);
+    if (Startup.ClassroomMode && arguments.size() >= 2)
+        Startup.FilmArgument = arguments.at(1);
 }
 
 void SetProgramFiles(const QString& executablePath) {
     const QFileInfo executable(executablePath);
     const QString suffix = executable.suffix();
-    IniFileName = suffix.isEmpty()
-                      ? executablePath + ".ini"
-                      : executablePath.left(executablePath.size() - suffix.size()) + "ini";
-    HelpFileName = ProgramDir() + (ClassroomMode ? "Tavora.hlp" : "Lindel.hlp");
-    ConsoleCaption = ClassroomMode ? ClassroomCaption : PlainPlayerCaption;
+    Startup.IniFileName = suffix.isEmpty()
+                              ? executablePath + ".ini"
+                              : executablePath.left(executablePath.size() - suffix.size()) + "ini";
+    Startup.HelpFileName = ProgramDir() + (Startup.ClassroomMode ? "Tavora.hlp" : "Lindel.hlp");
+    Startup.ConsoleCaption = Startup.ClassroomMode ? ClassroomCaption : PlainPlayerCaption;
+}
+
+void PrepareStartup(const QString& executablePath) {
+    FindCdromDrives();
+    SetProgramFiles(executablePath);
+    Startup.DiscDrive = ChooseDiscDrive();
 }
 
 } // namespace tavora

@@ -5,8 +5,7 @@
 
 namespace tavora {
 
-// Program-wide values of the classroom, set once at start-up (mode, film argument, files) or when
-// a film opens (the study values). Every window reads them from here.
+// Program-wide values of the players, set once at start-up: mode, film argument, files, drives.
 
 inline constexpr char ApplicationTitle[] = "Tavora V1.2.1";
 
@@ -15,24 +14,32 @@ inline constexpr char ClassroomCaption[] = "Tavora";
 // Caption of the console when the program runs as a plain player.
 inline constexpr char PlainPlayerCaption[] = "Lindel";
 
-inline bool ClassroomMode = false;
-inline QString FilmArgument;   // FilmKey named on the command line, classroom mode only
-inline QString IniFileName;    // built-in favourites: the executable's path with ".ini"
-inline QString HelpFileName;   // help of the mode the program runs in
-inline QString ConsoleCaption; // never changed after the console is created
+// Values decided once at start-up. Tests start from Reset().
+struct StartupSettings {
+    bool ClassroomMode = false;
+    QString FilmArgument;   // FilmKey named on the command line, classroom mode only
+    QString IniFileName;    // built-in favourites: the executable's path with ".ini"
+    QString HelpFileName;   // help of the mode the program runs in
+    QString ConsoleCaption; // never changed after the console is created
+    // Subtitles and study windows: classroom mode with the settings key present (Layout).
+    bool StudyFeatures = false;
+    QString CdromDrives;  // lower-case letters of the CD-ROM drives, in drive order
+    char DiscDrive = 'c'; // first CD-ROM drive, "c" when there is none
 
-// Set by the play window each time a film opens.
-inline QString SubtitlePath; // relative to ProgramDir
-inline QString FilmTitle;
-inline QString GlossaryFile;
-inline int GlossaryChapter = -1;
+    void Reset() { *this = StartupSettings(); }
+};
+inline StartupSettings Startup;
 
 // Decides the mode from the command line (without the program name) and the executable's path:
 // classroom when the first argument is exactly "2" or the executable is "Tavora" / a path holding
-// "Tavora.exe" (both without case). Sets ClassroomMode and FilmArgument.
+// "Tavora.exe" (both without case). Sets Startup.ClassroomMode and Startup.FilmArgument.
 void ReadCommandLine(const QStringList& arguments, const QString& executablePath);
 
-// Sets IniFileName, HelpFileName and ConsoleCaption from the mode, the executable and ProgramDir.
+// Sets Startup's IniFileName, HelpFileName and ConsoleCaption from the mode, the executable and
+// ProgramDir.
 void SetProgramFiles(const QString& executablePath);
+
+// The start-up values a console needs: the CD-ROM drives, the disc drive and the program files.
+void PrepareStartup(const QString& executablePath);
 
 } // namespace tavora

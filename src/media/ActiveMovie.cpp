@@ -4,8 +4,10 @@
 #include "media/MovieSizeRule.h"
 #include "media/MpvClient.h"
 #include "media/MpvFilterGraph.h"
+#include "media/MpvProperties.h"
 #include "media/MpvVideoRenderer.h"
 #include "media/VolumeScale.h"
+#include "platform/ErrorReport.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -18,6 +20,8 @@
 
 namespace tavora {
 namespace {
+
+namespace prop = mpv_property;
 
 constexpr int16_t kCannotPlay = 613;
 const QString kErrorSource = QStringLiteral("ActiveMovie");
@@ -47,6 +51,8 @@ struct TActiveMovie::Engine {
     void ShowFullScreen();
 
     TActiveMovie& control;
+    // Members go in reverse order: the renderer and the graph use the handle, so they are
+    // declared after it and released before it.
     MpvClient mpv;
     MpvVideoRenderer renderer;
     std::unique_ptr<MpvFilterGraph> graph;
@@ -55,8 +61,12 @@ struct TActiveMovie::Engine {
     QString fileName;
     int64_t entryId = -1;      // the playlist entry of the file last handed to libmpv
     int64_t startedEntry = -1; // the entry libmpv last started
-    bool opening = false;      // loaded by libmpv, waiting for the picture's size
-    bool loaded = false;       // open complete
+    // Closed: no file. Loading: handed to libmpv. Sizing: loaded, waiting for the picture's
+    // size. Open: open complete. Changed only by SetPhase.
+    enum class Phase { Closed, Loading, Sizing, Open };
+    Phase phase = Phase::Closed;
+    void SetPhase(Phase next) { phase = next; }
+    bool Loaded() const { return phase == Phase::Open; }
     bool hasVideo = false;
     QSize filmSize;
 
@@ -87,10 +97,10 @@ struct TActiveMovie::Engine {
 
 TActiveMovie::Engine::Engine(TActiveMovie& owner)
     : control(owner), mpv([this] { DrainEvents(); }), renderer(mpv.Handle(), [this] { Render(); }) {
-    mpv.Observe("time-pos", MPV_FORMAT_DOUBLE);
-    mpv.Observe("eof-reached", MPV_FORMAT_FLAG);
-    mpv.Observe("dwidth", MPV_FORMAT_INT64);
-    mpv.Observe("dheight", MPV_FORMAT_INT64);
+    mpv.Observe(prop::TimePos, MPV_FORMAT_DOUBLE);
+    mpv.Observe(prop::EofReached, MPV_FORMAT_FLAG);
+    mpv.Observe(prop::DisplayWidth, MPV_FORMAT_INT64);
+    mpv.Observe(prop::DisplayHeight, MPV_FORMAT_INT64);
 }
 
 TActiveMovie::Engine::~Engine() {
@@ -104,7 +114,8 @@ void TActiveMovie::Engine::DrainEvents() {
         const mpv_event* event = mpv.NextEvent();
         if (!event)
             break;
-        HandleEvent(*event);
+        // A handler's error is reported; the events after it are still handled.
+        RunGuarded([&] { HandleEvent(*event); });
     }
 }
 
@@ -114,7 +125,7 @@ void TActiveMovie::Engine::HandleEvent(const mpv_event& event) {
         startedEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
         break;
     case MPV_EVENT_FILE_LOADED:
-        if (startedEntry == entryId && !loaded && !opening)
+        if (startedEntry == entryId && phase == Phase::Loading)
             FileLoaded();
         break;
     case MPV_EVENT_END_FILE:
@@ -138,10 +149,11 @@ void TActiveMovie::Engine::HandleEvent(const mpv_event& event) {
 }
 
 void TActiveMovie::Engine::FileLoaded() {
-    const QString videoTrack = mpv.String("vid");
+    const QString videoTrack = mpv.String(prop::VideoTrack);
     hasVideo = !videoTrack.isEmpty() && videoTrack != QLatin1String("no");
-    filmSize = QSize(int(mpv.Int("dwidth").value_or(0)), int(mpv.Int("dheight").value_or(0)));
-    opening = true;
+    filmSize = QSize(int(mpv.Int(prop::DisplayWidth).value_or(0)),
+                     int(mpv.Int(prop::DisplayHeight).value_or(0)));
+    SetPhase(Phase::Sizing);
     // The picture's size is known once its first frame is decoded; the control sizes itself
     // to it before reporting the open complete.
     if (!hasVideo || !filmSize.isEmpty())
@@ -149,9 +161,8 @@ void TActiveMovie::Engine::FileLoaded() {
 }
 
 void TActiveMovie::Engine::CompleteOpen() {
-    opening = false;
-    loaded = true;
-    duration = std::max(0.0, mpv.Double("duration").value_or(0.0));
+    SetPhase(Phase::Open);
+    duration = std::max(0.0, mpv.Double(prop::Duration).value_or(0.0));
     selectionStart = 0;
     selectionEnd = duration;
     graph = std::make_unique<MpvFilterGraph>(&control, mpv.Handle(), hasVideo);
@@ -177,8 +188,9 @@ void TActiveMovie::Engine::FileEnded(const mpv_event_end_file& end) {
     const QString description = QString::fromUtf8(mpv_error_string(end.error));
     const bool failed = end.reason == MPV_END_FILE_REASON_ERROR;
     entryId = -1;
+    const QPointer<TActiveMovie> alive(&control);
     Unload();
-    if (failed) {
+    if (failed && alive) {
         bool cancelDisplay = false;
         emit control.OnError(kCannotPlay, description, kErrorSource, cancelDisplay);
     }
@@ -186,23 +198,24 @@ void TActiveMovie::Engine::FileEnded(const mpv_event_end_file& end) {
 
 void TActiveMovie::Engine::PropertyChanged(const mpv_event_property& property) {
     const QLatin1String name(property.name);
-    if (name == QLatin1String("time-pos")) {
+    if (name == QLatin1String(prop::TimePos)) {
         timePos = property.format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(property.data) : 0.0;
         if (state != Running)
             Render(true); // the same catch-up for a still picture
         CheckSelectionEnd();
-    } else if (name == QLatin1String("eof-reached")) {
+    } else if (name == QLatin1String(prop::EofReached)) {
         eofReached = property.format == MPV_FORMAT_FLAG && *static_cast<int*>(property.data);
         CheckSelectionEnd();
-    } else if (name == QLatin1String("dwidth") || name == QLatin1String("dheight")) {
+    } else if (name == QLatin1String(prop::DisplayWidth) ||
+               name == QLatin1String(prop::DisplayHeight)) {
         const int value =
             property.format == MPV_FORMAT_INT64 ? int(*static_cast<int64_t*>(property.data)) : 0;
-        if (name == QLatin1String("dwidth"))
+        if (name == QLatin1String(prop::DisplayWidth))
             filmSize.setWidth(value);
         else
             filmSize.setHeight(value);
         Render(true); // a frame that came before its size is drawn now
-        if (opening && hasVideo && !filmSize.isEmpty())
+        if (phase == Phase::Sizing && hasVideo && !filmSize.isEmpty())
             CompleteOpen();
     }
 }
@@ -219,15 +232,15 @@ void TActiveMovie::Engine::Open(const QString& name) {
     ++controlCalls;
     Unload();
     fileName = name;
-    mpv.SetFlag("pause", true);
+    mpv.SetFlag(prop::Pause, true);
     // An absolute path, so that no name is taken for a protocol or an option.
     entryId = mpv.LoadFile(QFileInfo(name).absoluteFilePath());
+    SetPhase(Phase::Loading);
 }
 
 void TActiveMovie::Engine::Unload() {
     delete fullScreen.data();
-    opening = false;
-    loaded = false;
+    SetPhase(Phase::Closed);
     hasVideo = false;
     graph.reset();
     duration = selectionStart = selectionEnd = 0;
@@ -257,25 +270,27 @@ void TActiveMovie::Engine::SeekTo(double seconds) {
                  QStringLiteral("absolute+exact")});
     if (old != target)
         emit control.OnPositionChange(old, target);
+    // A handler may have deleted the control: the callers check before going on.
 }
 
 bool TActiveMovie::Engine::AtSelectionEnd() const {
     // The observed values may lag behind; confirm with libmpv's present ones.
-    if (eofReached && mpv.Flag("eof-reached"))
+    if (eofReached && mpv.Flag(prop::EofReached))
         return true;
-    return timePos >= selectionEnd && mpv.Double("time-pos").value_or(0.0) >= selectionEnd;
+    return timePos >= selectionEnd && mpv.Double(prop::TimePos).value_or(0.0) >= selectionEnd;
 }
 
 void TActiveMovie::Engine::CheckSelectionEnd() {
-    if (!loaded || state != Running || seekPending || !AtSelectionEnd())
+    if (!Loaded() || state != Running || seekPending || !AtSelectionEnd())
         return;
     if (playCount == 0 || playsDone < playCount) {
         ++playsDone;
         SeekTo(selectionStart);
         return;
     }
-    mpv.SetFlag("pause", true);
+    mpv.SetFlag(prop::Pause, true);
     const double end = selectionEnd;
+    const QPointer<TActiveMovie> alive(&control);
     if (eofReached && end >= duration) {
         // Already showing the last picture; a seek to the very end would not complete.
         const double old = control.CurrentPosition();
@@ -285,7 +300,8 @@ void TActiveMovie::Engine::CheckSelectionEnd() {
     } else {
         SeekTo(end);
     }
-    SetState(Stopped);
+    if (alive)
+        SetState(Stopped);
 }
 
 void TActiveMovie::Engine::ShowFullScreen() {
@@ -336,7 +352,7 @@ double TActiveMovie::Duration() const {
 }
 
 double TActiveMovie::CurrentPosition() const {
-    if (!engine_->loaded)
+    if (!engine_->Loaded())
         return 0;
     if (engine_->pinned)
         return *engine_->pinned;
@@ -344,7 +360,7 @@ double TActiveMovie::CurrentPosition() const {
 }
 
 void TActiveMovie::SetCurrentPosition(double seconds) {
-    if (!engine_->loaded)
+    if (!engine_->Loaded())
         throw std::logic_error("no film is open");
     engine_->SeekTo(seconds);
 }
@@ -386,7 +402,7 @@ double TActiveMovie::Rate() const {
 void TActiveMovie::SetRate(double rate) {
     if (!(rate >= kMinRate && rate <= kMaxRate))
         throw std::out_of_range("rate must lie between 0.01 and 100");
-    engine_->mpv.SetDouble("speed", rate);
+    engine_->mpv.SetDouble(prop::Speed, rate);
     engine_->rate = rate;
 }
 
@@ -395,7 +411,7 @@ int TActiveMovie::Volume() const {
 }
 
 void TActiveMovie::SetVolume(int volume) {
-    engine_->mpv.SetDouble("volume", VolumeScale::ToMpvVolume(volume));
+    engine_->mpv.SetDouble(prop::Volume, VolumeScale::ToMpvVolume(volume));
     engine_->volume = volume;
 }
 
@@ -449,7 +465,7 @@ void TActiveMovie::SetMovieWindowSize(int size) {
     const QSize screenSize = shown ? shown->geometry().size() : QSize();
     const QSize wanted = MovieSizeRule::SizeFor(size, engine_->filmSize, screenSize);
     engine_->windowSize = size;
-    if (engine_->loaded && engine_->hasVideo && !wanted.isEmpty())
+    if (engine_->Loaded() && engine_->hasVideo && !wanted.isEmpty())
         resize(wanted);
 }
 
@@ -466,7 +482,7 @@ QWidget* TActiveMovie::FullScreenWindow() const {
 void TActiveMovie::Run() {
     Engine& e = *engine_;
     ++e.controlCalls;
-    if (!e.loaded)
+    if (!e.Loaded())
         return;
     if (e.fullScreenMode)
         e.ShowFullScreen();
@@ -476,7 +492,7 @@ void TActiveMovie::Run() {
         e.playsDone = 1;
     if (CurrentPosition() >= e.selectionEnd)
         e.SeekTo(e.selectionStart);
-    e.mpv.SetFlag("pause", false);
+    e.mpv.SetFlag(prop::Pause, false);
     if (!e.seekPending)
         e.pinned.reset();
     e.SetState(Running);
@@ -484,17 +500,17 @@ void TActiveMovie::Run() {
 
 void TActiveMovie::Pause() {
     ++engine_->controlCalls;
-    if (!engine_->loaded)
+    if (!engine_->Loaded())
         return;
-    engine_->mpv.SetFlag("pause", true);
+    engine_->mpv.SetFlag(prop::Pause, true);
     engine_->SetState(Paused);
 }
 
 void TActiveMovie::Stop() {
     ++engine_->controlCalls;
-    if (!engine_->loaded)
+    if (!engine_->Loaded())
         return;
-    engine_->mpv.SetFlag("pause", true);
+    engine_->mpv.SetFlag(prop::Pause, true);
     engine_->SetState(Stopped);
 }
 

@@ -11,6 +11,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+// The last resort: handlers catch their own errors (see ErrorReport.h).
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);

@@ -467,6 +467,22 @@ uint32_t Registry::ReadInteger(const QString& name) const {
     return uint32_t(value.number);
 }
 
+std::optional<QString> Registry::TryReadString(const QString& name) const {
+    try {
+        return ReadString(name);
+    } catch (const RegistryError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<uint32_t> Registry::TryReadInteger(const QString& name) const {
+    try {
+        return ReadInteger(name);
+    } catch (const RegistryError&) {
+        return std::nullopt;
+    }
+}
+
 QByteArray Registry::ReadBinaryData(const QString& name) const {
     const StoredValue value = store_->Fetch(currentKey_, name);
     if (value.type != RegistryType::Binary)

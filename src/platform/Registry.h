@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace tavora {
@@ -57,6 +58,10 @@ public:
     QString ReadString(const QString& name) const;
     uint32_t ReadInteger(const QString& name) const;
     QByteArray ReadBinaryData(const QString& name) const;
+    // For settings that fall back to a default: nothing when the value is missing, of another
+    // type or unreadable.
+    std::optional<QString> TryReadString(const QString& name) const;
+    std::optional<uint32_t> TryReadInteger(const QString& name) const;
     void WriteString(const QString& name, const QString& value);
     void WriteInteger(const QString& name, uint32_t value);
     void WriteBinaryData(const QString& name, const QByteArray& value);

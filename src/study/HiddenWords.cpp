@@ -7,10 +7,6 @@
 
 namespace tavora {
 
-int HidePercent = 30;
-QString HideSymbol = QStringLiteral("_");
-int HideUnit = HideWholeWords;
-
 namespace {
 
 // Each transformation draws new choices: a fresh seed from the clock every time.
@@ -117,8 +113,9 @@ QByteArray HideLetters(const QByteArray& text, int percent, const QString& symbo
 }
 
 QByteArray ApplyHiding(const QByteArray& text) {
-    return HideUnit == HideSingleLetters ? HideLetters(text, HidePercent, HideSymbol)
-                                         : HideWords(text, HidePercent, HideSymbol);
+    return Study.HideUnit == HideSingleLetters
+               ? HideLetters(text, Study.HidePercent, Study.HideSymbol)
+               : HideWords(text, Study.HidePercent, Study.HideSymbol);
 }
 
 } // namespace tavora

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "study/StudySettings.h"
+
 #include <QByteArray>
 #include <QString>
 #include <random>
 
 namespace tavora {
-
-// Hidden-word practice settings, shared by the console and the play window for the whole run.
-extern int HidePercent;    // 0..75, share of the units to hide
-extern QString HideSymbol; // its first character replaces each hidden character
-extern int HideUnit;       // 1 whole words, 2 single letters and digits
-
-enum HideUnits { HideWholeWords = 1, HideSingleLetters = 2 };
 
 // How many picks hide words: words × percent %, rounded to the nearest, halves to even, in
 // extended precision (so 5 words at 30 % give 1, since 5 × 0.3 comes out just below 1.5).

@@ -68,10 +68,10 @@ void TfrmSetHide::Edit(QWidget* parent) {
 }
 
 void TfrmSetHide::FormShow() {
-    sedPercent->setValue(HidePercent);
-    cmbSymbol->setEditText(HideSymbol);
-    rbnWord->setChecked(HideUnit == HideWholeWords);
-    rbnLetter->setChecked(HideUnit == HideSingleLetters);
+    sedPercent->setValue(Study.HidePercent);
+    cmbSymbol->setEditText(Study.HideSymbol);
+    rbnWord->setChecked(Study.HideUnit == HideWholeWords);
+    rbnLetter->setChecked(Study.HideUnit == HideSingleLetters);
 }
 
 void TfrmSetHide::bbnOkClick() {
@@ -80,10 +80,10 @@ void TfrmSetHide::bbnOkClick() {
         ShowMessage(this, QStringLiteral("必需有替代符號!"));
         return;
     }
-    HideSymbol = cmbSymbol->currentText();
+    Study.HideSymbol = cmbSymbol->currentText();
     sedPercent->interpretText();
-    HidePercent = sedPercent->value();
-    HideUnit = rbnWord->isChecked() ? HideWholeWords : HideSingleLetters;
+    Study.HidePercent = sedPercent->value();
+    Study.HideUnit = rbnWord->isChecked() ? HideWholeWords : HideSingleLetters;
 }
 
 } // namespace tavora

@@ -1,32 +1,32 @@
 #include "study/PlayW.h"
 
-#include "core/Console.h"
 #include "core/Discovery.h"
+#include "core/PlayWindowHost.h"
+#include "core/PlayerSession.h"
 #include "core/Startup.h"
-#include "core/TimeFormat.h"
 #include "media/ActiveMovie.h"
 #include "platform/Drives.h"
+#include "platform/ErrorReport.h"
 #include "platform/ProgramDir.h"
-#include "platform/Registry.h"
 #include "study/ChineseBand.h"
 #include "study/Hide.h"
 #include "study/MLField.h"
 #include "study/MovieClock.h"
 #include "study/ReptTime.h"
+#include "study/StudySettings.h"
 #include "study/SubTitle.h"
 #include "study/SubtitleLayout.h"
 #include "study/SubtitlePanel.h"
+#include "study/SubtitleSwitches.h"
 #include "study/SubtitleTicker.h"
 #include "study/SubtitleWordClick.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
@@ -38,25 +38,11 @@ namespace {
 constexpr int TickInterval = 100;
 constexpr int OpenErrorCode = 613;
 
-QString ReadStringOr(const Registry& registry, const QString& name, const QString& missing) {
-    try {
-        return registry.ReadString(name);
-    } catch (const RegistryError&) {
-        return missing;
-    }
-}
-
-int ReadIntegerOr(const Registry& registry, const QString& name, int missing) {
-    try {
-        return static_cast<int>(registry.ReadInteger(name));
-    } catch (const RegistryError&) {
-        return missing;
-    }
-}
-
 } // namespace
 
-TfrmPlayWindow::TfrmPlayWindow(TfrmConsole& console) : console_(console) {
+TfrmPlayWindow::TfrmPlayWindow(PlayerSession& session, PlayWindowHost& host,
+                               SubtitleSwitches& switches)
+    : session_(session), host_(host), switches_(switches) {
     setObjectName("TfrmPlayWindow");
     setWindowTitle("播放視窗");
     Panel1 = new TSubtitlePanel(this);
@@ -81,12 +67,11 @@ TfrmPlayWindow::TfrmPlayWindow(TfrmConsole& console) : console_(console) {
         ActMovie1->SetShowSelectionControls(false);
         ActMovie1->SetShowTracker(false);
         ActMovie1->SetEnableContextMenu(false);
-        connect(ActMovie1, &TActiveMovie::OnMouseDown, this, &TfrmPlayWindow::MouseDown);
-        connect(ActMovie1, &TActiveMovie::OnOpenComplete, this, &TfrmPlayWindow::OpenComplete);
-        connect(ActMovie1, &TActiveMovie::OnStateChange, this,
-                [this](int, int newState) { StateChange(newState); });
-        connect(ActMovie1, &TActiveMovie::OnPositionChange, this,
-                [this](double, double newPosition) { PositionChange(newPosition); });
+        connect(ActMovie1, &TActiveMovie::OnMouseDown, this,
+                Guarded(this, &TfrmPlayWindow::MouseDown));
+        connect(ActMovie1, &TActiveMovie::OnOpenComplete, this,
+                Guarded(this, &TfrmPlayWindow::OpenComplete));
+        connect(&session_, &PlayerSession::StateChanged, this, &TfrmPlayWindow::ShowToolState);
         connect(
             ActMovie1, &TActiveMovie::OnError, this,
             [this](int16_t code, const QString& description, const QString&, bool&) {
@@ -95,24 +80,24 @@ TfrmPlayWindow::TfrmPlayWindow(TfrmConsole& console) : console_(console) {
             Qt::DirectConnection);
     }
 
-    move(0, static_cast<int>(console_.frameGeometry().height() * 0.8));
-    Panel1->setVisible(console_.StudyFeatures);
-    if (console_.StudyFeatures) {
-        pnlChiText->setVisible(!console_.mnuShowChiText->isChecked());
+    move(0, static_cast<int>(host_.ConsoleWindow()->frameGeometry().height() * 0.8));
+    Panel1->setVisible(Startup.StudyFeatures);
+    if (Startup.StudyFeatures) {
+        pnlChiText->setVisible(!switches_.mnuShowChiText->isChecked());
     } else {
         Panel1->resize(Panel1->width(), 0);
         pnlChiText->hide();
     }
 
-    RepeatTimes = 2;
+    Study.RepeatTimes = 2;
     PlayedTimes = 1;
     SubTitle = std::make_unique<TSubTitle>();
     CreateSubtitleParts();
 
-    AddKey(Qt::Key_F8, &TfrmPlayWindow::AddFavourite);
-    AddKey(Qt::Key_F9, &TfrmPlayWindow::OrganiseFavourites);
-    AddKey(Qt::Key_F10, &TfrmPlayWindow::Capture);
-    AddKey(Qt::Key_F11, &TfrmPlayWindow::ShowConsole);
+    AddKey(Qt::Key_F8, &PlayWindowHost::AddFavourite);
+    AddKey(Qt::Key_F9, &PlayWindowHost::OrganiseFavourites);
+    AddKey(Qt::Key_F10, &PlayWindowHost::Capture);
+    AddKey(Qt::Key_F11, &PlayWindowHost::ShowConsole);
     PlaceControls();
 }
 
@@ -131,25 +116,28 @@ void TfrmPlayWindow::CreateSubtitleParts() {
         connect(wordClick_, &TSubtitleWordClick::WordPicked, this, &TfrmPlayWindow::WordPicked);
     }
     ConnectTools();
-    connect(console_.mnuHideWord, &QAction::toggled, this, &TfrmPlayWindow::mnuHideWordToggled);
-    connect(console_.mnuShowEngText, &QAction::toggled, this,
+    connect(switches_.mnuHideWord, &QAction::toggled, this, &TfrmPlayWindow::mnuHideWordToggled);
+    connect(switches_.mnuShowEngText, &QAction::toggled, this,
             &TfrmPlayWindow::mnuShowEngTextToggled);
-    connect(console_.mnuShowChiText, &QAction::toggled, this,
+    connect(switches_.mnuShowChiText, &QAction::toggled, this,
             &TfrmPlayWindow::mnuShowChiTextToggled);
 }
 
 void TfrmPlayWindow::ConnectTools() {
     TSubtitlePanel& p = *Panel1;
-    connect(p.sbnPlay, &QToolButton::clicked, &console_, &TfrmConsole::sbnPlayClick);
-    connect(p.sbnPause, &QToolButton::clicked, &console_, &TfrmConsole::sbnPauseClick);
-    connect(p.sbnStop, &QToolButton::clicked, &console_, &TfrmConsole::sbnStopClick);
-    connect(p.sbnUp, &QToolButton::clicked, this, &TfrmPlayWindow::sbnUpClick);
-    connect(p.sbnDown, &QToolButton::clicked, this, &TfrmPlayWindow::sbnDownClick);
-    connect(p.sbnEngText, &QToolButton::clicked, this, &TfrmPlayWindow::ForceRedisplay);
-    connect(p.sbnChiText, &QToolButton::clicked, this, &TfrmPlayWindow::sbnChiTextClick);
-    connect(p.sbnDefChiText, &QToolButton::clicked, this, &TfrmPlayWindow::sbnDefChiTextClick);
-    connect(p.sbnHideWord, &QToolButton::clicked, this,
-            [this] { console_.mnuHideWord->setChecked(Panel1->sbnHideWord->isChecked()); });
+    auto onClick = [this](QToolButton* button, auto handler) {
+        connect(button, &QToolButton::clicked, this, Guarded([handler](bool) { handler(); }));
+    };
+    onClick(p.sbnPlay, [this] { session_.Play(); });
+    onClick(p.sbnPause, [this] { session_.Pause(); });
+    onClick(p.sbnStop, [this] { session_.Stop(); });
+    onClick(p.sbnUp, [this] { sbnUpClick(); });
+    onClick(p.sbnDown, [this] { sbnDownClick(); });
+    onClick(p.sbnEngText, [this] { ForceRedisplay(); });
+    onClick(p.sbnChiText, [this] { sbnChiTextClick(); });
+    onClick(p.sbnDefChiText, [this] { sbnDefChiTextClick(); });
+    onClick(p.sbnHideWord,
+            [this] { switches_.mnuHideWord->setChecked(Panel1->sbnHideWord->isChecked()); });
     if (ticker_) {
         connect(p.mnuRepeatSent, &QAction::toggled, this,
                 [this](bool on) { ticker_->RepeatMode = on; });
@@ -157,10 +145,13 @@ void TfrmPlayWindow::ConnectTools() {
                 [this](int times) { ticker_->ChooseRepeatCount(times); });
     }
     connect(p.mnuSetHideWord, &QAction::triggered, this, [this] { TfrmSetHide::Edit(this); });
-    connect(p.mnuConsole, &QAction::triggered, this, &TfrmPlayWindow::ShowConsole);
-    connect(p.mnuAddFavor, &QAction::triggered, this, &TfrmPlayWindow::AddFavourite);
-    connect(p.mnuFavor, &QAction::triggered, this, &TfrmPlayWindow::OrganiseFavourites);
-    connect(p.mnuCapture, &QAction::triggered, this, &TfrmPlayWindow::Capture);
+    connect(p.mnuConsole, &QAction::triggered, this,
+            Guarded([this](bool) { host_.ShowConsole(); }));
+    connect(p.mnuAddFavor, &QAction::triggered, this,
+            Guarded([this](bool) { host_.AddFavourite(); }));
+    connect(p.mnuFavor, &QAction::triggered, this,
+            Guarded([this](bool) { host_.OrganiseFavourites(); }));
+    connect(p.mnuCapture, &QAction::triggered, this, Guarded([this](bool) { host_.Capture(); }));
 }
 
 void TfrmPlayWindow::EnableTools(bool on) {
@@ -174,7 +165,7 @@ QByteArray TfrmPlayWindow::LastPickedWord() const {
 void TfrmPlayWindow::Timer1Timer() {
     try {
         if (const std::optional<ShownSentence> shown = ticker_->Tick())
-            Panel1->ShowSentence(*shown, console_.mnuHideWord->isChecked(), *pnlChiText);
+            Panel1->ShowSentence(*shown, switches_.mnuHideWord->isChecked(), *pnlChiText);
     } catch (const std::exception&) {
         // A text that cannot be read, or the control between films: the next tick tries again.
     }
@@ -243,26 +234,10 @@ void TfrmPlayWindow::mnuShowChiTextToggled(bool on) {
     RunResizeHandler();
 }
 
-void TfrmPlayWindow::AddKey(int key, void (TfrmPlayWindow::*handler)()) {
+void TfrmPlayWindow::AddKey(int key, void (PlayWindowHost::*command)()) {
     auto* shortcut = new QShortcut(QKeySequence(key), this);
-    connect(shortcut, &QShortcut::activated, this, handler);
-}
-
-void TfrmPlayWindow::AddFavourite() {
-    console_.mnuAddBookMark->trigger();
-}
-
-void TfrmPlayWindow::OrganiseFavourites() {
-    console_.mnuOBookMark->trigger();
-}
-
-void TfrmPlayWindow::Capture() {
-    console_.sbnCapture->click();
-}
-
-void TfrmPlayWindow::ShowConsole() {
-    console_.raise();
-    console_.activateWindow();
+    connect(shortcut, &QShortcut::activated, this,
+            Guarded([this, command] { (host_.*command)(); }));
 }
 
 void TfrmPlayWindow::OpenMovie(const QString& path) {
@@ -274,12 +249,9 @@ void TfrmPlayWindow::OpenMovie(const QString& path) {
         // The control reports the file it cannot read; the film just has no settings.
         filmKey_.clear();
     }
-    SubtitlePath.clear();
-    FilmTitle.clear();
-    GlossaryFile.clear();
-    GlossaryChapter = -1;
-    if (ClassroomMode && !filmKey_.isEmpty())
-        ReadFilmSettings();
+    Film.Reset();
+    if (Startup.ClassroomMode && !filmKey_.isEmpty())
+        Film = FilmSettings::Read(filmKey_);
     LoadSubtitles();
 
     ActMovie1->hide();
@@ -287,22 +259,11 @@ void TfrmPlayWindow::OpenMovie(const QString& path) {
     ActMovie1->show();
 }
 
-void TfrmPlayWindow::ReadFilmSettings() {
-    Registry registry;
-    if (!registry.OpenKey(FilmRegistryKey(filmKey_), false))
-        return;
-    SubtitlePath = ReadStringOr(registry, "SubTitle", {});
-    FilmTitle = ReadStringOr(registry, "Title", {});
-    GlossaryFile = ReadStringOr(registry, "Glossary", {});
-    GlossaryChapter = ReadIntegerOr(registry, "GNo", -1);
-    registry.CloseKey();
-}
-
 void TfrmPlayWindow::LoadSubtitles() {
-    if (Panel1->isHidden() || SubtitlePath.isEmpty())
+    if (Panel1->isHidden() || Film.SubtitlePath.isEmpty())
         return;
     try {
-        SubTitle->Open(Drives::ResolveRelative(ProgramDir(), SubtitlePath));
+        SubTitle->Open(Drives::ResolveRelative(ProgramDir(), Film.SubtitlePath));
         SubTitle->Load();
         SubtitlesLoaded = true;
     } catch (const std::exception&) {
@@ -312,21 +273,20 @@ void TfrmPlayWindow::LoadSubtitles() {
 }
 
 void TfrmPlayWindow::OpenComplete() {
-    console_.EnableMediaControls(false);
+    session_.EnableMediaControls(false);
     try {
         FinishOpen();
     } catch (...) {
-        console_.EnableMediaControls(true);
+        session_.EnableMediaControls(true);
         throw;
     }
 }
 
 void TfrmPlayWindow::FinishOpen() {
-    setWindowTitle(FilmTitle.isEmpty() ? ActMovie1->FileName() : "Tavora - " + FilmTitle);
+    setWindowTitle(Film.FilmTitle.isEmpty() ? ActMovie1->FileName() : "Tavora - " + Film.FilmTitle);
     ActMovie1->SetSelectionStart(0);
     ActMovie1->SetSelectionEnd(ActMovie1->Duration());
-    console_.tbrPosition->setMaximum(RoundSecondsHalfEven(ActMovie1->Duration()));
-    console_.ApplyRepeatAndVolume();
+    session_.ApplyRepeatAndVolume();
 
     ActMovie1->SetMovieWindowSize(0);
     FitToMovie(1);
@@ -344,26 +304,16 @@ void TfrmPlayWindow::FinishOpen() {
     else
         Timer1->stop();
 
-    console_.cmbWindowSize->setCurrentIndex(0);
-    console_.ApplyWindowSize();
-    console_.ShowFilmTimes();
+    session_.SetWindowSize(0);
+    session_.ReportFilmTimes();
 
-    console_.EnableMediaControls(true);
+    session_.EnableMediaControls(true);
     EnableTools(true);
     Panel1->sbnListen->setEnabled(SubtitlesLoaded);
     Panel1->sbnTest->setEnabled(SubtitlesLoaded);
-    try {
-        StateChange(ActMovie1->CurrentState());
-    } catch (const std::exception&) {
-        // The state event that follows sets the buttons.
-    }
+    session_.ReportState();
     raise();
     activateWindow();
-}
-
-void TfrmPlayWindow::StateChange(int newState) {
-    console_.ShowMovieState(newState);
-    ShowToolState(newState);
 }
 
 void TfrmPlayWindow::ShowToolState(int state) {
@@ -372,10 +322,6 @@ void TfrmPlayWindow::ShowToolState(int state) {
     Panel1->sbnPlay->setEnabled(state != TActiveMovie::Running);
     Panel1->sbnPause->setEnabled(state == TActiveMovie::Running);
     Panel1->sbnStop->setEnabled(state != TActiveMovie::Stopped);
-}
-
-void TfrmPlayWindow::PositionChange(double newPosition) {
-    console_.ShowMoviePosition(newPosition);
 }
 
 QString TfrmPlayWindow::ErrorMessage(int code, const QString& description) {
@@ -397,14 +343,7 @@ void TfrmPlayWindow::ShowError(int code, const QString& description) {
 }
 
 void TfrmPlayWindow::MouseDown(Qt::MouseButton button, int x, int y) {
-    if (button == Qt::LeftButton && !console_.ConsoleActivated) {
-        console_.raise();
-        console_.activateWindow();
-    } else {
-        console_.ConsoleActivated = false;
-    }
-    if (button == Qt::RightButton)
-        console_.ShowPopupMenu(ActMovie1->mapToGlobal(QPoint(x, y)));
+    host_.FilmMouseDown(button, ActMovie1->mapToGlobal(QPoint(x, y)));
 }
 
 void TfrmPlayWindow::StopSubtitles() {
@@ -453,20 +392,20 @@ void TfrmPlayWindow::PlaceControls() {
 }
 
 void TfrmPlayWindow::resizeEvent(QResizeEvent* event) {
-    ConsolePlayWindow::resizeEvent(event);
+    SessionPlayWindow::resizeEvent(event);
     PlaceControls();
     RunResizeHandler();
 }
 
 void TfrmPlayWindow::changeEvent(QEvent* event) {
-    ConsolePlayWindow::changeEvent(event);
+    SessionPlayWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && wordClick_)
         wordClick_->Reactivated();
 }
 
 void TfrmPlayWindow::closeEvent(QCloseEvent* event) {
-    ConsolePlayWindow::closeEvent(event);
-    console_.CloseFilm();
+    SessionPlayWindow::closeEvent(event);
+    session_.Close();
 }
 
 } // namespace tavora

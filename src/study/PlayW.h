@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/ConsolePlayWindow.h"
+#include "core/SessionPlayWindow.h"
+#include "study/FilmSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +14,9 @@ namespace tavora {
 
 class IVideoWindow;
 class MovieClock;
+class PlayWindowHost;
+class PlayerSession;
+class SubtitleSwitches;
 class TActiveMovie;
 class TChineseBand;
 class TMLField;
@@ -20,17 +24,17 @@ class TSubTitle;
 class TSubtitlePanel;
 class TSubtitleTicker;
 class TSubtitleWordClick;
-class TfrmConsole;
 
-// The window in which a film plays, under the console's control: the video control above the
-// subtitle panel. One exists per open film; the console creates it and releases it on CloseFilm.
-class TfrmPlayWindow : public ConsolePlayWindow {
+// The classroom's window in which a film plays: the video control above the subtitle panel. One
+// exists per open film; the session creates it and releases it when the film closes. It follows
+// the classroom's subtitle switches and reaches the console only through its host.
+class TfrmPlayWindow : public SessionPlayWindow {
     Q_OBJECT
 public:
-    explicit TfrmPlayWindow(TfrmConsole& console);
+    TfrmPlayWindow(PlayerSession& session, PlayWindowHost& host, SubtitleSwitches& switches);
     ~TfrmPlayWindow() override;
 
-    // ConsolePlayWindow
+    // SessionPlayWindow
     TActiveMovie* Movie() const override { return ActMovie1; }
     bool PlayerMissing() const override { return playerMissing_; }
     void OpenMovie(const QString& path) override;
@@ -59,6 +63,7 @@ public:
     QLabel* lblChiText;                // the Chinese sentence, in pnlChiText
     QTimer* Timer1;                    // the subtitle tick, 100 ms
     std::unique_ptr<TSubTitle> SubTitle;
+    FilmSettings Film; // the registered values of the film, read by OpenMovie
     bool SubtitlesLoaded = false;
     int ShownIndex = -1;
     int PlayedTimes = 1;
@@ -75,12 +80,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void ReadFilmSettings();
     void LoadSubtitles();
     void OpenComplete();
     void FinishOpen();
-    void StateChange(int newState);
-    void PositionChange(double newPosition);
     void ShowError(int code, const QString& description);
     void MouseDown(Qt::MouseButton button, int x, int y);
     void PlaceControls();
@@ -94,13 +96,11 @@ private:
     void mnuShowEngTextToggled(bool on);
     void mnuShowChiTextToggled(bool on);
     void ShowToolState(int state);
-    void AddKey(int key, void (TfrmPlayWindow::*handler)());
-    void AddFavourite();
-    void OrganiseFavourites();
-    void Capture();
-    void ShowConsole();
+    void AddKey(int key, void (PlayWindowHost::*command)());
 
-    TfrmConsole& console_;
+    PlayerSession& session_;
+    PlayWindowHost& host_;
+    SubtitleSwitches& switches_;
     std::unique_ptr<MovieClock> clock_;
     std::unique_ptr<TSubtitleTicker> ticker_;
     TSubtitleWordClick* wordClick_ = nullptr;

@@ -1,5 +1,7 @@
 #include "study/ReptTime.h"
 
+#include "study/StudySettings.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,8 +10,6 @@
 #include <QVBoxLayout>
 
 namespace tavora {
-
-int RepeatTimes = 2;
 
 namespace {
 constexpr int kFewestTimes = 2;
@@ -52,7 +52,7 @@ void TfrmRepeatTime::bbnOkClick() {
     const int times = sedTimes->value();
     if (times < kFewestTimes || times > kMostTimes)
         return;
-    RepeatTimes = times;
+    Study.RepeatTimes = times;
     accept();
 }
 

@@ -7,9 +7,6 @@ class QSpinBox;
 
 namespace tavora {
 
-// How many times each sentence is played in repeat mode; set again to 2 for every new play window.
-extern int RepeatTimes;
-
 // The dialog that takes any repeat count from 2 to 50.
 class TfrmRepeatTime : public QDialog {
     Q_OBJECT

@@ -35,12 +35,8 @@ QList<Film> RegisteredFilms() {
     for (const QString& name : registry.GetKeyNames(SettingsKey)) {
         if (!registry.OpenKey(FilmRegistryKey(name), false))
             continue;
-        QString title;
-        try {
-            title = registry.ReadString("Title");
-        } catch (const RegistryError&) {
-            // A key without a readable title is not a film.
-        }
+        // A key without a readable title is not a film.
+        const QString title = registry.TryReadString("Title").value_or(QString());
         if (!title.isEmpty())
             films.append({title, name});
     }

@@ -2,6 +2,7 @@
 
 #include "study/FilmClock.h"
 #include "study/ReptTime.h"
+#include "study/StudySettings.h"
 #include "study/SubTitle.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ std::optional<ShownSentence> TSubtitleTicker::Tick() {
 
 bool TSubtitleTicker::RepeatJumpsBack(int index) {
     ++playedTimes_;
-    if (playedTimes_ > RepeatTimes) {
+    if (playedTimes_ > Study.RepeatTimes) {
         playedTimes_ = 1;
         return false;
     }
@@ -96,7 +97,7 @@ void TSubtitleTicker::MoveTo(double start, double nudge) {
 
 void TSubtitleTicker::ChooseRepeatCount(int times) {
     playedTimes_ = 0;
-    RepeatTimes = times;
+    Study.RepeatTimes = times;
 }
 
 } // namespace tavora

@@ -8,7 +8,9 @@
 #include "media/MovieSizeRule.h"
 #include "platform/MessagePump.h"
 #include "platform/Registry.h"
+#include "study/ClassroomFilms.h"
 #include "study/PlayW.h"
+#include "study/SubtitleSwitches.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,23 +64,30 @@ private:
     std::function<void(QWidget*)> onModal_;
     QStringList modalsSeen_; // class name and text of every modal window answered
     QTemporaryDir disc_;
+    SubtitleSwitches switches_;
 
     void MakeConsole() {
         console_.reset();
         PumpMessages();
+        PrepareStartup(QCoreApplication::applicationFilePath());
         ConsoleParts parts;
-        parts.createPlayWindow = [](TfrmConsole& console) { return new TfrmPlayWindow(console); };
-        parts.selectFilm = [this](QWidget*) {
-            ++selections_;
-            return nextChoice_;
+        parts.createPlayWindow = [this](PlayerSession& session, PlayWindowHost& host) {
+            return new TfrmPlayWindow(session, host, switches_);
         };
+        parts.chooseFilm = [this](QWidget* parent) {
+            return ChooseClassroomFilm(parent, [this](QWidget*) {
+                ++selections_;
+                return nextChoice_;
+            });
+        };
+        parts.startupFilm = &FindStartupFilm;
         console_ = std::make_unique<TfrmConsole>(std::move(parts));
     }
 
     TfrmPlayWindow* Play() const {
-        return qobject_cast<TfrmPlayWindow*>(console_->CurrentPlayWindow.data());
+        return qobject_cast<TfrmPlayWindow*>(console_->CurrentPlayWindow());
     }
-    TActiveMovie* Movie() const { return console_->Movie(); }
+    TActiveMovie* Movie() const { return console_->Session().Movie(); }
 
     // Answers the next modal window with the handler (the default one closes it).
     void AnswerModal(std::function<void(QWidget*)> handler = {}) { onModal_ = std::move(handler); }
@@ -147,8 +156,8 @@ private slots:
 
     void init() {
         Registry().DeleteKey(SettingsKey);
-        ClassroomMode = false;
-        FilmArgument.clear();
+        Startup.ClassroomMode = false;
+        Startup.FilmArgument.clear();
         selections_ = 0;
         modalsSeen_.clear();
         onModal_ = {};
@@ -178,11 +187,11 @@ private slots:
         QVERIFY(!console_->tbrPosition->isEnabled());
         QVERIFY(!console_->mnuRate->menuAction()->isEnabled());
         QVERIFY(console_->mnuOpen->isEnabled());
-        QVERIFY(!console_->Timer2->isActive());
+        QVERIFY(!console_->Session().PositionTimer()->isActive());
         QVERIFY(console_->mnuStandarPanel->isChecked());
         PressKey(Qt::Key_R, Qt::ControlModifier);
         PressKey(Qt::Key_Left, Qt::ControlModifier);
-        QVERIFY(!console_->CurrentPlayWindow);
+        QVERIFY(!console_->CurrentPlayWindow());
     }
 
     void firstShowOffersTheFileDialogToThePlainPlayer() {
@@ -192,7 +201,7 @@ private slots:
         console_->show();
         QTRY_COMPARE_WITH_TIMEOUT(modalsSeen_, QStringList{"QFileDialog"}, kWait);
         QVERIFY(!console_->FirstShow);
-        QVERIFY(!console_->CurrentPlayWindow);
+        QVERIFY(!console_->CurrentPlayWindow());
     }
 
     void openingFillsTheConsole() {
@@ -207,7 +216,7 @@ private slots:
         QCOMPARE(Play()->size(), QSize(160, 120)); // "no subtitle panel without study features"
         QCOMPARE(console_->cmbWindowSize->currentIndex(), 0);
         QVERIFY(console_->mnuSizes[0]->isChecked());
-        QVERIFY(console_->Timer2->isActive());
+        QVERIFY(console_->Session().PositionTimer()->isActive());
         QVERIFY(!console_->sbnPlay->isEnabled());
         QVERIFY(console_->sbnPause->isEnabled());
         QVERIFY(console_->sbnStop->isEnabled());
@@ -249,7 +258,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 3.0) < 0.05, kWait);
         console_->tbrPosition->setSliderPosition(1); // a drag
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 1.0) < 0.05, kWait);
-        console_->Timer2Timer();
+        console_->Session().PositionTimerTimer();
         QCOMPARE(console_->tbrPosition->value(), 1);
         QCOMPARE(console_->lblPosition->text(), QString("00:00:01"));
     }
@@ -274,35 +283,35 @@ private slots:
         PauseAt(from);
         QToolButton* button = backward ? console_->sbnPrev : console_->sbnNext;
         QTest::mousePress(button, Qt::MouseButton(mouseButton));
-        QVERIFY(console_->Timer1->isActive());
+        QVERIFY(console_->Session().ScanTimer()->isActive());
         QTest::mouseRelease(button, Qt::MouseButton(mouseButton));
-        QVERIFY(!console_->Timer1->isActive());
+        QVERIFY(!console_->Session().ScanTimer()->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - to) < 0.05, kWait);
-        QCOMPARE(console_->ScanStep, 1);
+        QCOMPARE(console_->Session().Scan().Step(), 1);
     }
 
     void scanningSpeedsUpWhileHeld() {
         OpenAndWait(Fixture("film.mpg"));
         PauseAt(0);
-        console_->ScanPress(false);
+        console_->Session().ScanPress(false);
         const struct {
             int tick, interval, step;
         } expected[] = {{2, 200, 1}, {3, 100, 1}, {5, 50, 3}, {9, 50, 3}, {10, 10, 10}};
         int tick = 0;
         for (const auto& e : expected) {
             while (tick < e.tick) {
-                console_->Timer1Timer();
+                console_->Session().ScanTimerTimer();
                 ++tick;
             }
-            QCOMPARE(console_->Timer1->interval(), e.interval);
-            QCOMPARE(console_->ScanStep, e.step);
+            QCOMPARE(console_->Session().ScanTimer()->interval(), e.interval);
+            QCOMPARE(console_->Session().Scan().Step(), e.step);
         }
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - Movie()->Duration()) < 0.05,
                                  kWait);
-        console_->ScanRelease();
-        QCOMPARE(console_->Timer1->interval(), 200);
-        QCOMPARE(console_->ScanStep, 1);
-        QCOMPARE(console_->ScanTicks, 0);
+        console_->Session().ScanRelease();
+        QCOMPARE(console_->Session().ScanTimer()->interval(), 200);
+        QCOMPARE(console_->Session().Scan().Step(), 1);
+        QCOMPARE(console_->Session().Scan().Ticks(), 0);
     }
 
     void selectionButtons() {
@@ -363,7 +372,7 @@ private slots:
         const int positions[] = {0, 1, 6, 10};
         for (const int position : positions) {
             console_->tbrVolumn->setValue(position);
-            QCOMPARE(Movie()->Volume(), TfrmConsole::VolumeTable[position]);
+            QCOMPARE(Movie()->Volume(), PlayerSession::VolumeTable[position]);
         }
     }
 
@@ -443,7 +452,7 @@ private slots:
         MakeConsole();
         QVERIFY(console_->mnuBasicPanel->isChecked());
         QVERIFY(!console_->Panel8->isVisibleTo(console_.get()));
-        QVERIFY(!console_->StudyFeatures); // "plain player"
+        QVERIFY(!Startup.StudyFeatures); // "plain player"
         QVERIFY(!console_->mnuPrint->isVisible());
     }
 
@@ -481,8 +490,8 @@ private slots:
         OpenAndWait(Fixture("film.mpg"));
         console_->CloseFilm();
         QVERIFY(!console_->tbrPosition->isEnabled());
-        QVERIFY(!console_->Timer2->isActive());
-        QTRY_VERIFY(!console_->CurrentPlayWindow);
+        QVERIFY(!console_->Session().PositionTimer()->isActive());
+        QTRY_VERIFY(!console_->CurrentPlayWindow());
         QCOMPARE(PlayWindowCount(), 0);
         console_->sbnPlayClick(); // nothing to play: no effect
     }
@@ -491,7 +500,7 @@ private slots:
         OpenAndWait(Fixture("film.mpg"));
         Play()->close();
         QVERIFY(!console_->sbnPlay->isEnabled());
-        QTRY_VERIFY(!console_->CurrentPlayWindow);
+        QTRY_VERIFY(!console_->CurrentPlayWindow());
     }
 
     void badFileShowsTheControlsError() {
@@ -502,7 +511,7 @@ private slots:
         QVERIFY(modalsSeen_.first().contains("此問題可能是"));
         QVERIFY(!console_->tbrPosition->isEnabled());
         console_->CloseFilm();
-        QTRY_VERIFY(!console_->CurrentPlayWindow);
+        QTRY_VERIFY(!console_->CurrentPlayWindow());
     }
 
     void classroomReadsTheFilmsSettings_data() {
@@ -512,7 +521,7 @@ private slots:
     }
     void classroomReadsTheFilmsSettings() {
         QFETCH(bool, goodTypes);
-        ClassroomMode = true;
+        Startup.ClassroomMode = true;
         const QString key = FilmKeyOf(Fixture("film.mpg"));
         RegisterFilm(key, [&](Registry& registry) {
             if (goodTypes) {
@@ -527,28 +536,27 @@ private slots:
                 registry.WriteBinaryData("SubTitle", "x");
             }
         });
-        GlossaryChapter = 7;
         OpenAndWait(Fixture("film.mpg"));
         QCOMPARE(Play()->FilmKey(), key);
         QCOMPARE(Play()->windowTitle(), goodTypes ? QString("Tavora - Demo") : Fixture("film.mpg"));
-        QCOMPARE(GlossaryChapter, goodTypes ? 3 : -1);
-        QCOMPARE(GlossaryFile, goodTypes ? QString("demo.xdb") : QString());
+        QCOMPARE(Play()->Film.GlossaryChapter, goodTypes ? 3 : -1);
+        QCOMPARE(Play()->Film.GlossaryFile, goodTypes ? QString("demo.xdb") : QString());
         QVERIFY(!Play()->SubtitlesLoaded); // "missing subtitle files: the film plays without"
         QVERIFY(!Play()->Timer1->isActive());
     }
 
     void filmSelectionCancelOpensNothing() {
-        ClassroomMode = true;
+        Startup.ClassroomMode = true;
         nextChoice_ = {FilmChoice::Cancel, {}, {}};
         AnswerModal();
         console_->sbnOpenClick();
         QCOMPARE(selections_, 1);
         QVERIFY(modalsSeen_.isEmpty()); // "no file dialog"
-        QVERIFY(!console_->CurrentPlayWindow);
+        QVERIFY(!console_->CurrentPlayWindow());
     }
 
     void filmSelectionBrowseOffersTheFileDialog() {
-        ClassroomMode = true;
+        Startup.ClassroomMode = true;
         nextChoice_ = {FilmChoice::Browse, {}, {}};
         QStringList filters;
         bool caseSensitive = true;
@@ -574,7 +582,7 @@ private slots:
     }
 
     void chosenFilmOnTheDiscReplacesTheOpenOne() {
-        ClassroomMode = true;
+        Startup.ClassroomMode = true;
         OpenAndWait(Fixture("film.mpg"));
         const QString key = PutFilmOnDisc("vcd.dat");
         nextChoice_ = {FilmChoice::Ok, "Disc film", key.toLower()};
@@ -586,7 +594,7 @@ private slots:
     }
 
     void chosenFilmMissingAsksForTheDisc() {
-        ClassroomMode = true;
+        Startup.ClassroomMode = true;
         OpenAndWait(Fixture("film.mpg"));
         nextChoice_ = {FilmChoice::Ok, "Lost film", "LOST.DAT99"};
         AnswerModal([](QWidget* modal) {
@@ -623,14 +631,14 @@ private slots:
         QFETCH(bool, onDisc);
         QFETCH(bool, asks);
         QFETCH(bool, opens);
-        ClassroomMode = true;
+        Startup.ClassroomMode = true;
         QDir(disc_.path() + "/MPEGAV").removeRecursively();
         const QString key = PutFilmOnDisc("vcd.dat");
         if (!onDisc)
             QDir(disc_.path() + "/MPEGAV").removeRecursively();
-        FilmArgument = argument.isEmpty() ? key : argument + key.mid(11);
+        Startup.FilmArgument = argument.isEmpty() ? key : argument + key.mid(11);
         if (!title.isEmpty())
-            RegisterFilm(FilmArgument, [&](Registry& r) { r.WriteString("Title", title); });
+            RegisterFilm(Startup.FilmArgument, [&](Registry& r) { r.WriteString("Title", title); });
         AnswerModal([](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal))
                 box->button(QMessageBox::Cancel)->click();
@@ -640,7 +648,7 @@ private slots:
         if (opens)
             QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
         else
-            QVERIFY(!console_->CurrentPlayWindow);
+            QVERIFY(!console_->CurrentPlayWindow());
     }
 };
 

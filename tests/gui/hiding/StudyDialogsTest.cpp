@@ -28,20 +28,20 @@ private slots:
     void repeatCountAcceptsTwoToFifty() {
         TfrmRepeatTime dialog;
         for (const auto& [typed, accepted] : {std::pair{7, true}, {50, true}, {2, true}}) {
-            RepeatTimes = 2;
+            Study.RepeatTimes = 2;
             WhenShown<TfrmRepeatTime>([typed = typed](TfrmRepeatTime* d) {
                 QCOMPARE(d->sedTimes->value(), 6);
                 d->sedTimes->setValue(typed);
                 d->bbnOk->click();
             });
             QCOMPARE(dialog.exec() == QDialog::Accepted, accepted);
-            QCOMPARE(RepeatTimes, typed);
+            QCOMPARE(Study.RepeatTimes, typed);
         }
     }
 
     void repeatCountRefusesOtherValuesAndStaysOpen() {
         TfrmRepeatTime dialog;
-        RepeatTimes = 3;
+        Study.RepeatTimes = 3;
         WhenShown<TfrmRepeatTime>([](TfrmRepeatTime* d) {
             for (const int typed : {1, 51, 0}) {
                 d->sedTimes->setValue(typed);
@@ -51,13 +51,13 @@ private slots:
             d->bbnCancel->click();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-        QCOMPARE(RepeatTimes, 3);
+        QCOMPARE(Study.RepeatTimes, 3);
     }
 
     void setHideStoresTheSettingsOnOk() {
-        HidePercent = 30;
-        HideSymbol = "_";
-        HideUnit = HideWholeWords;
+        Study.HidePercent = 30;
+        Study.HideSymbol = "_";
+        Study.HideUnit = HideWholeWords;
         WhenShown<TfrmSetHide>([](TfrmSetHide* d) {
             QCOMPARE(d->sedPercent->value(), 30);
             QCOMPARE(d->cmbSymbol->currentText(), QString("_"));
@@ -68,14 +68,14 @@ private slots:
             d->bbnOk->click();
         });
         TfrmSetHide::Edit(nullptr);
-        QCOMPARE(HidePercent, 50);
-        QCOMPARE(HideSymbol, QString("*"));
-        QCOMPARE(HideUnit, int(HideSingleLetters));
+        QCOMPARE(Study.HidePercent, 50);
+        QCOMPARE(Study.HideSymbol, QString("*"));
+        QCOMPARE(Study.HideUnit, int(HideSingleLetters));
     }
 
     void setHideRefusesAnEmptySymbolAndCancelStoresNothing() {
-        HidePercent = 30;
-        HideSymbol = "_";
+        Study.HidePercent = 30;
+        Study.HideSymbol = "_";
         QStringList messages;
         TfrmSetHide::ShowMessage = [&messages](QWidget*, const QString& text) { messages << text; };
         WhenShown<TfrmSetHide>([](TfrmSetHide* d) {
@@ -85,15 +85,15 @@ private slots:
         });
         TfrmSetHide::Edit(nullptr);
         QCOMPARE(messages, QStringList{"必需有替代符號!"});
-        QCOMPARE(HidePercent, 30);
+        QCOMPARE(Study.HidePercent, 30);
 
         WhenShown<TfrmSetHide>([](TfrmSetHide* d) {
             d->sedPercent->setValue(60);
             d->bbnCancel->click();
         });
         TfrmSetHide::Edit(nullptr);
-        QCOMPARE(HidePercent, 30);
-        QCOMPARE(HideSymbol, QString("_"));
+        QCOMPARE(Study.HidePercent, 30);
+        QCOMPARE(Study.HideSymbol, QString("_"));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "study/MLField.h"
 #include "study/PlayW.h"
 #include "study/SubtitlePanel.h"
+#include "study/SubtitleSwitches.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,9 +45,10 @@ class PlayWindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TfrmConsole> console_;
+    SubtitleSwitches switches_;
 
     TfrmPlayWindow* Play() const {
-        return qobject_cast<TfrmPlayWindow*>(console_->CurrentPlayWindow.data());
+        return qobject_cast<TfrmPlayWindow*>(console_->CurrentPlayWindow());
     }
 
     void Register(const QString& subtitles) {
@@ -69,17 +71,19 @@ private slots:
     void init() {
         Registry().DeleteKey(SettingsKey);
         QVERIFY(Registry().OpenKey(SettingsKey, true));
-        ClassroomMode = true;
+        Startup.ClassroomMode = true;
         const QString steps =
             QDir(ProgramDir()).relativeFilePath(TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps");
         Register(steps);
+        PrepareStartup(QCoreApplication::applicationFilePath());
         ConsoleParts parts;
-        parts.createPlayWindow = [](TfrmConsole& console) { return new TfrmPlayWindow(console); };
-        parts.selectFilm = [](QWidget*) { return FilmChoice{}; };
+        parts.createPlayWindow = [this](PlayerSession& session, PlayWindowHost& host) {
+            return new TfrmPlayWindow(session, host, switches_);
+        };
         console_ = std::make_unique<TfrmConsole>(std::move(parts));
         console_->FirstShow = false;
         console_->show();
-        QVERIFY(console_->StudyFeatures);
+        QVERIFY(Startup.StudyFeatures);
     }
 
     void cleanup() {
@@ -134,19 +138,19 @@ private slots:
         OpenFilm();
         TfrmPlayWindow* window = Play();
         const int movie = window->ActMovie1->height();
-        console_->mnuShowEngText->trigger();
+        switches_.mnuShowEngText->trigger();
         QCOMPARE(window->Panel1->height(), 0);
         QCOMPARE(window->height(), movie);
-        console_->mnuShowEngText->trigger();
+        switches_.mnuShowEngText->trigger();
         QCOMPARE(window->Panel1->height(), window->PanelHeight);
         QCOMPARE(window->height(), movie + window->PanelHeight);
-        console_->mnuShowChiText->trigger();
+        switches_.mnuShowChiText->trigger();
         QVERIFY(!window->pnlChiText->isHidden());
-        console_->mnuShowChiText->trigger();
+        switches_.mnuShowChiText->trigger();
         QVERIFY(window->pnlChiText->isHidden());
         window->Panel1->sbnHideWord->click();
-        QVERIFY(console_->mnuHideWord->isChecked());
-        console_->mnuHideWord->trigger();
+        QVERIFY(switches_.mnuHideWord->isChecked());
+        switches_.mnuHideWord->trigger();
         QVERIFY(!window->Panel1->sbnHideWord->isChecked());
     }
 

@@ -52,7 +52,7 @@ struct Rig {
         band->setGeometry(30, 160, 260, 40);
         subtitle.Open(QStringLiteral(TAVORA_PLAYWINDOW_FIXTURES_DIR "/") + subtitles);
         subtitle.Load();
-        RepeatTimes = 2;
+        Study.RepeatTimes = 2;
         timer.setInterval(100);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             try {
@@ -256,8 +256,8 @@ private slots:
         QCOMPARE(rig.movie->CurrentPosition(), 0.3);
     }
 
-    // Four sentences of 0.6 s played through in repeat mode, RepeatTimes 2, right after choosing
-    // "2 次": each sentence but the last is sent back to once.
+    // Four sentences of 0.6 s played through in repeat mode, Study.RepeatTimes 2, right after
+    // choosing "2 次": each sentence but the last is sent back to once.
     void repeatPlaysEachSentenceTwice() {
         Rig rig("four");
         rig.Open();
@@ -278,9 +278,9 @@ private slots:
 
     void hiddenWordsReplaceWholeWords() {
         Rig rig("steps");
-        HidePercent = 75; // five words: four picks, some may repeat
-        HideUnit = HideWholeWords;
-        HideSymbol = "_";
+        Study.HidePercent = 75; // five words: four picks, some may repeat
+        Study.HideUnit = HideWholeWords;
+        Study.HideSymbol = "_";
         rig.Open();
         rig.PauseAt(0.5);
         QTRY_COMPARE_WITH_TIMEOUT(rig.Shown(), Morning, kWait);
@@ -289,10 +289,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rig.Shown() != Morning, kWait);
         const int hidden = HiddenWordCount(Morning, rig.Shown());
         QVERIFY2(hidden >= 1 && hidden <= 4, rig.Shown());
-        HidePercent = 0;
+        Study.HidePercent = 0;
         rig.shownIndex = -1;
         QTRY_COMPARE_WITH_TIMEOUT(rig.Shown(), Morning, kWait);
-        HidePercent = 30;
+        Study.HidePercent = 30;
     }
 
     void wordClickPicksTheWordAndPausesTheFilm() {

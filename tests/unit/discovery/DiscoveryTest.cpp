@@ -1,5 +1,6 @@
 #include "core/Discovery.h"
 
+#include "core/Startup.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 
@@ -26,7 +27,7 @@ protected:
     static void UseDrives(const QString& driveList) {
         qputenv("TAVORA_DRIVES", driveList.toUtf8());
         FindCdromDrives();
-        DiscDrive = ChooseDiscDrive();
+        Startup.DiscDrive = ChooseDiscDrive();
     }
 
     // Writes a file of the size under the folder and returns its path.
@@ -49,11 +50,11 @@ TEST_F(DiscoveryTest, FilmKeyIsNameAndSize) {
 }
 
 TEST_F(DiscoveryTest, CdromDrivesAndDiscDriveFollowDriveOrder) {
-    EXPECT_EQ(CdromDrives, "de");
-    EXPECT_EQ(DiscDrive, 'd');
+    EXPECT_EQ(Startup.CdromDrives, "de");
+    EXPECT_EQ(Startup.DiscDrive, 'd');
     UseDrives(QString("d=%1:fixed").arg(first.path()));
-    EXPECT_TRUE(CdromDrives.isEmpty());
-    EXPECT_EQ(DiscDrive, 'c');
+    EXPECT_TRUE(Startup.CdromDrives.isEmpty());
+    EXPECT_EQ(Startup.DiscDrive, 'c');
 }
 
 TEST_F(DiscoveryTest, LocateFilmSearchesFilmFoldersBeforeRoots) {

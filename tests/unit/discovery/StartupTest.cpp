@@ -29,24 +29,24 @@ TEST(StartupTest, ModeAndFilmArgumentFromTheCommandLine) {
     };
     for (const auto& c : cases) {
         ReadCommandLine(c.arguments, c.executable);
-        EXPECT_EQ(ClassroomMode, c.classroom)
+        EXPECT_EQ(Startup.ClassroomMode, c.classroom)
             << c.arguments.join(' ').toStdString() << " " << c.executable;
-        EXPECT_EQ(FilmArgument, c.film) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(Startup.FilmArgument, c.film) << c.arguments.join(' ').toStdString();
     }
 }
 
 TEST(StartupTest, ProgramFilesFollowTheMode) {
     ReadCommandLine({"2"}, "/usr/bin/player");
     SetProgramFiles("/opt/tavora/Tavora");
-    EXPECT_EQ(IniFileName, "/opt/tavora/Tavora.ini");
-    EXPECT_EQ(HelpFileName, ProgramDir() + "Tavora.hlp");
-    EXPECT_EQ(ConsoleCaption, "Tavora");
+    EXPECT_EQ(Startup.IniFileName, "/opt/tavora/Tavora.ini");
+    EXPECT_EQ(Startup.HelpFileName, ProgramDir() + "Tavora.hlp");
+    EXPECT_EQ(Startup.ConsoleCaption, "Tavora");
 
     ReadCommandLine({}, "/usr/bin/player.bin");
     SetProgramFiles("/usr/bin/player.bin");
-    EXPECT_EQ(IniFileName, "/usr/bin/player.ini");
-    EXPECT_EQ(HelpFileName, ProgramDir() + "Lindel.hlp");
-    EXPECT_EQ(ConsoleCaption, "Lindel");
+    EXPECT_EQ(Startup.IniFileName, "/usr/bin/player.ini");
+    EXPECT_EQ(Startup.HelpFileName, ProgramDir() + "Lindel.hlp");
+    EXPECT_EQ(Startup.ConsoleCaption, "Lindel");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "study/FilmClock.h"
 #include "study/ReptTime.h"
+#include "study/StudySettings.h"
 #include "study/SubTitle.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ struct Film {
     explicit Film(const QString& name) {
         subtitle.Open(FixturesDir + "/" + name + ".TCD");
         subtitle.Load();
-        RepeatTimes = 2;
+        Study.RepeatTimes = 2;
     }
 
     // Ticks at a position; the English text shown, or "-" when the display stays.
@@ -192,12 +193,12 @@ struct RepeatCase {
 
 class SubtitleRepeatTest : public testing::TestWithParam<RepeatCase> {};
 
-// Every sentence is heard RepeatTimes times before the film goes on. The arrival at the first
+// Every sentence is heard Study.RepeatTimes times before the film goes on. The arrival at the first
 // sentence counts as a crossing already, so it is heard once less; the last one plays on to the
 // end, since no crossing follows it.
 TEST_P(SubtitleRepeatTest, EachSentenceIsHeardRepeatTimes) {
     Film film("four");
-    RepeatTimes = GetParam().repeatTimes;
+    Study.RepeatTimes = GetParam().repeatTimes;
     EXPECT_EQ(PlayThrough(film, 3.0), GetParam().jumps);
 }
 
@@ -252,7 +253,7 @@ TEST(SubtitleTicker, RepeatSetsAgainWhenThePositionReadsBackOff) {
 TEST(SubtitleTicker, ChoosingACountHearsThePlayingSentenceOnceMore) {
     Film film("four");
     film.ticker.ChooseRepeatCount(3);
-    EXPECT_EQ(RepeatTimes, 3);
+    EXPECT_EQ(Study.RepeatTimes, 3);
     EXPECT_EQ(film.playedTimes, 0);
 }
 

@@ -7,9 +7,9 @@ namespace tavora {
 
 class TActiveMovie;
 
-// The play window of the open film as the console drives it. The classroom's play window lives in
-// the study library; the console creates it through a factory and reaches it only through this.
-class ConsolePlayWindow : public QWidget {
+// The window in which the session's film plays, as the session drives it. Each player has its
+// own; the session creates it through a factory and reaches it only through this.
+class SessionPlayWindow : public QWidget {
 public:
     using QWidget::QWidget;
 

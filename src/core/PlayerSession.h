@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/ScanAcceleration.h"
+#include "core/SessionPlayWindow.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QTimer;
+
+namespace tavora {
+
+class TActiveMovie;
+
+// The open film of a player and its playback control: opening and closing, transport, scan,
+// rate, volume, repeat, selection, window size, full screen and the position timer. Consoles,
+// play windows and the shared dialogs talk to the session; it has no widgets of its own and
+// tells the views what changed through its signals. Commands without an open film do nothing.
+class PlayerSession : public QObject {
+    Q_OBJECT
+public:
+    // Creates the play window of a film to open (shown by its OpenMovie).
+    using PlayWindowFactory = std::function<SessionPlayWindow*(PlayerSession&)>;
+
+    static constexpr int PositionInterval = 500; // milliseconds of the position timer
+    static constexpr int VolumeSteps = 11;
+    // Volume of each step of the console's volume bar, in hundredths of a decibel.
+    static constexpr int VolumeTable[VolumeSteps] = {-10000, -2200, -1800, -1500, -1300, -1000,
+                                                     -400,   -300,  -200,  -100,  0};
+
+    explicit PlayerSession(PlayWindowFactory factory, QObject* parent = nullptr);
+    // Play windows, the current and released ones, never outlive the session.
+    ~PlayerSession() override;
+
+    // The film. Open makes a new play window current and hands it the file; when the control
+    // cannot be created, PlayerMissing is emitted instead. Close lets the film go and releases
+    // its window.
+    void Open(const QString& path);
+    void Close();
+    // Closes the play window (as its close box would) when the program ends.
+    void CloseForExit();
+    SessionPlayWindow* PlayWindow() const { return playWindow_.data(); }
+    TActiveMovie* Movie() const; // null when no film is open
+    QString FilmKey() const;     // empty when no film is open
+
+    // Steps of opening, called by the play window once the control has opened the film.
+    void ApplyRepeatAndVolume();
+    void ReportFilmTimes();
+    void ReportState();
+
+    // Media controls follow the open film; the position timer runs while they are enabled.
+    void EnableMediaControls(bool enabled);
+    bool MediaControlsEnabled() const { return mediaControlsEnabled_; }
+
+    // Transport.
+    void Play();
+    void Pause();
+    void Stop();
+    void GoToSelectionStart();
+    void GoToSelectionEnd();
+    void Seek(double seconds);
+    void PlayFullScreen();
+
+    // Scan: a press steps once and starts the scan timer; the steps speed up while it runs.
+    void ScanPress(bool backward);
+    void ScanRelease();
+    void ScanTimerTimer();
+    const ScanAcceleration& Scan() const { return scan_; }
+    QTimer* ScanTimer() const { return scanTimer_; }
+
+    // Position timer: reads the film's position for the views.
+    void PositionTimerTimer();
+    QTimer* PositionTimer() const { return positionTimer_; }
+
+    // Rate as a tenth of the normal speed (10 = normal).
+    void SetRate(int tenths);
+    // Volume bar step 0..VolumeSteps - 1, kept for the next film too.
+    void SetVolumeStep(int step);
+    int VolumeStep() const { return volumeStep_; }
+    // Plays the selection without end, kept for the next film too.
+    void SetRepeat(bool on);
+    bool Repeat() const { return repeat_; }
+
+    // Selection.
+    void MarkSelectionStart();
+    void MarkSelectionEnd();
+    void CancelSelection();
+
+    // Window size 0..4 (film, double, a 16th/quarter/half of the screen).
+    void SetWindowSize(int size);
+    int WindowSize() const { return windowSize_; }
+
+signals:
+    // Close begins: dialogs that follow the film close themselves.
+    void FilmClosing();
+    // The film has opened: its length and selection are known.
+    void FilmTimesKnown(double duration, double selectionStart, double selectionEnd);
+    void SelectionChanged(double selectionStart, double selectionEnd);
+    void StateChanged(int state);
+    // The control jumped to a position (a seek, the return to the selection's start).
+    void PositionJumped(double position);
+    // The position timer read the position.
+    void PositionRead(double position);
+    void MediaControlsEnabledChanged(bool enabled);
+    void WindowSizeApplied(int size);
+    // The control refused the volume: the volume bar no longer works.
+    void VolumeRefused();
+    // The playback control could not be created for the film to open.
+    void PlayerMissing();
+
+private:
+    void ScanStepOnce();
+    void ApplyWindowSize();
+    void ConnectMovie();
+
+    PlayWindowFactory factory_;
+    QPointer<SessionPlayWindow> playWindow_;
+    std::vector<QPointer<SessionPlayWindow>> playWindows_; // current and released ones
+    QTimer* scanTimer_;
+    QTimer* positionTimer_;
+    ScanAcceleration scan_;
+    bool scanBackward_ = false;
+    bool mediaControlsEnabled_ = false;
+    int volumeStep_ = 7;
+    bool repeat_ = false;
+    int windowSize_ = 0;
+};
+
+} // namespace tavora

@@ -1,0 +1,16 @@
+#pragma once
+
+// Names of the libmpv properties the control reads, writes and observes.
+namespace tavora::mpv_property {
+
+inline constexpr char TimePos[] = "time-pos";
+inline constexpr char EofReached[] = "eof-reached";
+inline constexpr char DisplayWidth[] = "dwidth";
+inline constexpr char DisplayHeight[] = "dheight";
+inline constexpr char VideoTrack[] = "vid";
+inline constexpr char Duration[] = "duration";
+inline constexpr char Pause[] = "pause";
+inline constexpr char Speed[] = "speed";
+inline constexpr char Volume[] = "volume";
+
+} // namespace tavora::mpv_property

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/ConsoleParts.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tavora {
+
+// Outcome of the film selection: a film chosen by title, cancelled, or browse for a file instead.
+struct FilmChoice {
+    enum Result { Ok, Cancel, Browse };
+    Result result = Cancel;
+    QString title; // valid with Ok
+    QString key;   // FilmKey, valid with Ok
+};
+
+using FilmSelection = std::function<FilmChoice(QWidget* parent)>;
+
+// The classroom's open command: the film chosen in the selection, found on a CD-ROM drive,
+// asking for its disc until it is there or the user gives up.
+FilmRequest ChooseClassroomFilm(QWidget* parent, const FilmSelection& select);
+
+// The film named on the command line: on the disc drive under its key, asking for its disc
+// (when it has a registered title) until it is there or the user gives up.
+std::optional<QString> FindStartupFilm(QWidget* parent);
+
+} // namespace tavora
