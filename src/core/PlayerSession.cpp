@@ -87,19 +87,25 @@ void PlayerSession::CloseForExit() {
     playWindow_ = nullptr;
 }
 
+void PlayerSession::BeginOpenComplete() {
+    EnableMediaControls(false);
+    TActiveMovie* movie = Movie();
+    movie->SetSelectionStart(0);
+    movie->SetSelectionEnd(movie->Duration());
+    ApplyRepeatAndVolume();
+}
+
+void PlayerSession::EndOpenComplete() {
+    SetWindowSize(0);
+    TActiveMovie* movie = Movie();
+    emit FilmTimesKnown(movie->Duration(), movie->SelectionStart(), movie->SelectionEnd());
+    EnableMediaControls(true);
+    emit StateChanged(movie->CurrentState());
+}
+
 void PlayerSession::ApplyRepeatAndVolume() {
     SetRepeat(repeat_);
     SetVolumeStep(volumeStep_);
-}
-
-void PlayerSession::ReportFilmTimes() {
-    if (TActiveMovie* movie = Movie())
-        emit FilmTimesKnown(movie->Duration(), movie->SelectionStart(), movie->SelectionEnd());
-}
-
-void PlayerSession::ReportState() {
-    if (TActiveMovie* movie = Movie())
-        emit StateChanged(movie->CurrentState());
 }
 
 void PlayerSession::EnableMediaControls(bool enabled) {

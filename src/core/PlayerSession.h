@@ -46,10 +46,11 @@ public:
     TActiveMovie* Movie() const; // null when no film is open
     QString FilmKey() const;     // empty when no film is open
 
-    // Steps of opening, called by the play window once the control has opened the film.
-    void ApplyRepeatAndVolume();
-    void ReportFilmTimes();
-    void ReportState();
+    // The control has opened the film. The play window calls the first before it sizes and
+    // places itself (media controls off, whole film selected, repeat and volume applied) and
+    // the second after (window size 0, times and state reported, media controls on).
+    void BeginOpenComplete();
+    void EndOpenComplete();
 
     // Media controls follow the open film; the position timer runs while they are enabled.
     void EnableMediaControls(bool enabled);
@@ -112,6 +113,7 @@ signals:
     void PlayerMissing();
 
 private:
+    void ApplyRepeatAndVolume();
     void ScanStepOnce();
     void ApplyWindowSize();
     void ConnectMovie();

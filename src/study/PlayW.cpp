@@ -72,6 +72,8 @@ TfrmPlayWindow::TfrmPlayWindow(PlayerSession& session, PlayWindowHost& host,
         connect(ActMovie1, &TActiveMovie::OnOpenComplete, this,
                 Guarded(this, &TfrmPlayWindow::OpenComplete));
         connect(&session_, &PlayerSession::StateChanged, this, &TfrmPlayWindow::ShowToolState);
+        connect(&session_, &PlayerSession::MediaControlsEnabledChanged, this,
+                &TfrmPlayWindow::EnableTools);
         connect(
             ActMovie1, &TActiveMovie::OnError, this,
             [this](int16_t code, const QString& description, const QString&, bool&) {
@@ -156,6 +158,10 @@ void TfrmPlayWindow::ConnectTools() {
 
 void TfrmPlayWindow::EnableTools(bool on) {
     Panel1->EnableTools(on);
+    if (on) {
+        Panel1->sbnListen->setEnabled(SubtitlesLoaded);
+        Panel1->sbnTest->setEnabled(SubtitlesLoaded);
+    }
 }
 
 QByteArray TfrmPlayWindow::LastPickedWord() const {
@@ -273,20 +279,18 @@ void TfrmPlayWindow::LoadSubtitles() {
 }
 
 void TfrmPlayWindow::OpenComplete() {
-    session_.EnableMediaControls(false);
     try {
         FinishOpen();
     } catch (...) {
+        // The film stays usable: the console's controls and the tool buttons come back on.
         session_.EnableMediaControls(true);
         throw;
     }
 }
 
 void TfrmPlayWindow::FinishOpen() {
+    session_.BeginOpenComplete();
     setWindowTitle(Film.FilmTitle.isEmpty() ? ActMovie1->FileName() : "Tavora - " + Film.FilmTitle);
-    ActMovie1->SetSelectionStart(0);
-    ActMovie1->SetSelectionEnd(ActMovie1->Duration());
-    session_.ApplyRepeatAndVolume();
 
     ActMovie1->SetMovieWindowSize(0);
     FitToMovie(1);
@@ -304,14 +308,7 @@ void TfrmPlayWindow::FinishOpen() {
     else
         Timer1->stop();
 
-    session_.SetWindowSize(0);
-    session_.ReportFilmTimes();
-
-    session_.EnableMediaControls(true);
-    EnableTools(true);
-    Panel1->sbnListen->setEnabled(SubtitlesLoaded);
-    Panel1->sbnTest->setEnabled(SubtitlesLoaded);
-    session_.ReportState();
+    session_.EndOpenComplete();
     raise();
     activateWindow();
 }

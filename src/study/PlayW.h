@@ -46,7 +46,8 @@ public:
     // The text of the control's error message.
     static QString ErrorMessage(int code, const QString& description);
 
-    // Enables or disables all fourteen tool buttons together.
+    // Follows the media controls: all fourteen tool buttons together, listening practice and
+    // test only with subtitles.
     void EnableTools(bool on);
     // The subtitle tick: shows the sentence at the film position when it has changed.
     void Timer1Timer();

@@ -2,6 +2,7 @@
 // the build.
 #include "media/ActiveMovie.h"
 
+#include "TestSupport.h"
 #include "media/PackedDib.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
-#include <clocale>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -421,7 +421,7 @@ private slots:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C"); // libmpv requires it
+    tavora::test::UseCLocale();
     ActiveMovieTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,9 +1,9 @@
+#include "TestSupport.h"
 #include "update/UMain.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -49,10 +49,9 @@ private:
 
     // Wraps this test's own executable into a package with the real package tool.
     void MakePackage(const QString& name) {
-        const QString tool = qEnvironmentVariable("TAVORA_TOOLS_DIR") + "/mkfak";
-        const int status = QProcess::execute(
-            tool, {QCoreApplication::applicationFilePath(), updaterDir_.filePath(name)});
-        QCOMPARE(status, 0);
+        const tavora::test::ToolRun run = tavora::test::RunTool(
+            "mkfak", {QCoreApplication::applicationFilePath(), updaterDir_.filePath(name)});
+        QCOMPARE(run.exitCode, 0);
     }
 
     void PressKey(TForm1& form, Qt::Key key) {

@@ -1,23 +1,16 @@
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using tavora::test::ToolRun;
 
 ToolRun Xdbtool(const QStringList& args) {
-    QProcess process;
-    process.start(qEnvironmentVariable("TAVORA_TOOLS_DIR") + "/xdbtool", args);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return tavora::test::RunTool("xdbtool", args);
 }
 
 class XdbToolTest : public testing::Test {

@@ -1,11 +1,11 @@
 #include "CuePairer.h"
 #include "SrtReader.h"
+#include "TestSupport.h"
 #include "platform/Big5.h"
 #include "study/SubTitle.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,18 +115,12 @@ struct ToolRun {
 };
 
 ToolRun RunSubtool(const QStringList& args) {
-    QProcess process;
-    process.start(qEnvironmentVariable("TAVORA_TOOLS_DIR") + QStringLiteral("/subtool"), args);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    const test::ToolRun run = test::RunTool(QStringLiteral("subtool"), args);
+    return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
 }
 
 QString Fixture(const char* name) {
-    return qEnvironmentVariable("TAVORA_FIXTURES_DIR") + QStringLiteral("/subtitle/") +
-           QString::fromLatin1(name);
+    return test::FixturePath(QStringLiteral("subtitle/") + QString::fromLatin1(name));
 }
 
 class Subtool : public ::testing::Test {

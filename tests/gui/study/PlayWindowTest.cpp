@@ -1,7 +1,10 @@
-// The classroom play window with its subtitle panel, opened by the console on the real playback
-// control (audio "null"), with subtitle files written by subtool.
-#include "core/Console.h"
+// The classroom play window with its subtitle panel, opened by a player session on the real
+// playback control (audio "null") under a test host instead of a console, with subtitle files
+// written by subtool.
+#include "TestSupport.h"
 #include "core/Discovery.h"
+#include "core/PlayWindowHost.h"
+#include "core/PlayerSession.h"
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
 #include "platform/MessagePump.h"
@@ -22,7 +25,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <clocale>
 #include <memory>
 
 using namespace tavora;
@@ -39,17 +41,33 @@ QByteArray Shown(const TfrmPlayWindow& window) {
     return lines.join('\n');
 }
 
+// Stands where the console stands: records what the play window asks of it.
+class RecordingHost : public PlayWindowHost {
+public:
+    QWidget* ConsoleWindow() override { return &console; }
+    void ShowConsole() override { calls << "ShowConsole"; }
+    void FilmMouseDown(Qt::MouseButton button, const QPoint&) override {
+        calls << QString("FilmMouseDown %1").arg(int(button));
+    }
+    void AddFavourite() override { calls << "AddFavourite"; }
+    void OrganiseFavourites() override { calls << "OrganiseFavourites"; }
+    void Capture() override { calls << "Capture"; }
+    void ShowHint(const QString& hint) override { calls << "ShowHint " + hint; }
+
+    QWidget console;
+    QStringList calls;
+};
+
 } // namespace
 
 class PlayWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TfrmConsole> console_;
-    SubtitleSwitches switches_;
+    std::unique_ptr<SubtitleSwitches> switches_;
+    RecordingHost host_;
+    std::unique_ptr<PlayerSession> session_;
 
-    TfrmPlayWindow* Play() const {
-        return qobject_cast<TfrmPlayWindow*>(console_->CurrentPlayWindow());
-    }
+    TfrmPlayWindow* Play() const { return qobject_cast<TfrmPlayWindow*>(session_->PlayWindow()); }
 
     void Register(const QString& subtitles) {
         Registry registry;
@@ -59,14 +77,14 @@ class PlayWindowTest : public QObject {
     }
 
     void OpenFilm() {
-        console_->OpenFilm(Film);
-        QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
+        session_->Open(Film);
+        QTRY_VERIFY_WITH_TIMEOUT(session_->MediaControlsEnabled(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(Play()->ActMovie1->CurrentState(), int(TActiveMovie::Running),
                                   kWait);
     }
 
 private slots:
-    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+    void initTestCase() { test::UseCLocale(); }
 
     void init() {
         Registry().DeleteKey(SettingsKey);
@@ -75,19 +93,16 @@ private slots:
         const QString steps =
             QDir(ProgramDir()).relativeFilePath(TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps");
         Register(steps);
-        PrepareStartup(QCoreApplication::applicationFilePath());
-        ConsoleParts parts;
-        parts.createPlayWindow = [this](PlayerSession& session, PlayWindowHost& host) {
-            return new TfrmPlayWindow(session, host, switches_);
-        };
-        console_ = std::make_unique<TfrmConsole>(std::move(parts));
-        console_->FirstShow = false;
-        console_->show();
-        QVERIFY(Startup.StudyFeatures);
+        Startup.StudyFeatures = true; // the settings key exists in classroom mode
+        host_.calls.clear();
+        switches_ = std::make_unique<SubtitleSwitches>();
+        session_ = std::make_unique<PlayerSession>([this](PlayerSession& session) {
+            return new TfrmPlayWindow(session, host_, *switches_);
+        });
     }
 
     void cleanup() {
-        console_.reset();
+        session_.reset();
         PumpMessages();
     }
 
@@ -138,19 +153,19 @@ private slots:
         OpenFilm();
         TfrmPlayWindow* window = Play();
         const int movie = window->ActMovie1->height();
-        switches_.mnuShowEngText->trigger();
+        switches_->mnuShowEngText->trigger();
         QCOMPARE(window->Panel1->height(), 0);
         QCOMPARE(window->height(), movie);
-        switches_.mnuShowEngText->trigger();
+        switches_->mnuShowEngText->trigger();
         QCOMPARE(window->Panel1->height(), window->PanelHeight);
         QCOMPARE(window->height(), movie + window->PanelHeight);
-        switches_.mnuShowChiText->trigger();
+        switches_->mnuShowChiText->trigger();
         QVERIFY(!window->pnlChiText->isHidden());
-        switches_.mnuShowChiText->trigger();
+        switches_->mnuShowChiText->trigger();
         QVERIFY(window->pnlChiText->isHidden());
         window->Panel1->sbnHideWord->click();
-        QVERIFY(switches_.mnuHideWord->isChecked());
-        switches_.mnuHideWord->trigger();
+        QVERIFY(switches_->mnuHideWord->isChecked());
+        switches_->mnuHideWord->trigger();
         QVERIFY(!window->Panel1->sbnHideWord->isChecked());
     }
 
@@ -164,6 +179,35 @@ private slots:
         QVERIFY(!window->Panel1->sbnTest->isEnabled());
         QVERIFY(window->Panel1->sbnPause->isEnabled());
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void keysMouseAndMenuReachTheHost() {
+        OpenFilm();
+        TfrmPlayWindow* window = Play();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        for (const Qt::Key key : {Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11})
+            QTest::keyClick(window, key);
+        QTest::mouseClick(window->ActMovie1, Qt::RightButton);
+        window->Panel1->mnuCapture->trigger();
+        QCOMPARE(host_.calls,
+                 QStringList({"AddFavourite", "OrganiseFavourites", "Capture", "ShowConsole",
+                              QString("FilmMouseDown %1").arg(int(Qt::RightButton)), "Capture"}));
+    }
+
+    void panelButtonsDriveTheSession() {
+        OpenFilm();
+        TfrmPlayWindow* window = Play();
+        QVERIFY(!window->Panel1->sbnPlay->isEnabled());
+        window->Panel1->sbnPause->click();
+        QTRY_COMPARE_WITH_TIMEOUT(window->ActMovie1->CurrentState(), int(TActiveMovie::Paused),
+                                  kWait);
+        QVERIFY(window->Panel1->sbnPlay->isEnabled());
+        QVERIFY(!window->Panel1->sbnPause->isEnabled());
+        // The play window's close box closes the film.
+        window->close();
+        QVERIFY(!session_->MediaControlsEnabled());
+        QTRY_VERIFY(!session_->PlayWindow());
     }
 
     void errorTexts() {

@@ -2,6 +2,7 @@
 // window, on tiny films made by the build.
 #include "core/Console.h"
 
+#include "TestSupport.h"
 #include "core/Discovery.h"
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
@@ -29,7 +30,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <clocale>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -147,7 +147,7 @@ private:
 
 private slots:
     void initTestCase() {
-        std::setlocale(LC_NUMERIC, "C");
+        tavora::test::UseCLocale();
         QVERIFY(disc_.isValid());
         qputenv("TAVORA_DRIVES", QString("d=%1:cdrom").arg(disc_.path()).toUtf8());
         modalWatch_.setInterval(10);

@@ -2,6 +2,7 @@
 // (audio "null") playing a 3 s film, with subtitle files written by subtool.
 #include "study/SubtitlePanel.h"
 
+#include "TestSupport.h"
 #include "media/ActiveMovie.h"
 #include "study/ChineseBand.h"
 #include "study/HiddenWords.h"
@@ -19,7 +20,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cctype>
-#include <clocale>
 #include <memory>
 
 using namespace tavora;
@@ -140,7 +140,7 @@ class SubtitlePanelTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+    void initTestCase() { tavora::test::UseCLocale(); }
 
     void toolsHaveTheirHintsAndKinds() {
         TSubtitlePanel panel;

@@ -1,0 +1,198 @@
+// The player session on the real playback control (audio "null"), with the smallest play window
+// a player can have and no console: what both consoles and the shared dialogs rely on.
+#include "core/PlayerSession.h"
+
+#include "TestSupport.h"
+#include "core/SessionPlayWindow.h"
+#include "media/ActiveMovie.h"
+#include "platform/MessagePump.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace tavora;
+
+namespace {
+
+constexpr int kWait = 20000;
+const QString Film = QStringLiteral(TAVORA_MEDIA_FIXTURES_DIR "/film.mpg");
+
+// A play window that only shows the picture and completes the open as every player does.
+class PictureWindow : public SessionPlayWindow {
+public:
+    explicit PictureWindow(PlayerSession& session) : movie_(new TActiveMovie(this)) {
+        QObject::connect(movie_, &TActiveMovie::OnOpenComplete, this, [this, &session] {
+            session.BeginOpenComplete();
+            FitToMovie(0);
+            session.EndOpenComplete();
+        });
+    }
+    TActiveMovie* Movie() const override { return movie_; }
+    bool PlayerMissing() const override { return false; }
+    void OpenMovie(const QString& path) override {
+        show();
+        movie_->SetFileName(path);
+    }
+    QString FilmKey() const override { return QStringLiteral("film.mpg"); }
+    void StopSubtitles() override {}
+    void FitToMovie(int extraHeight) override {
+        resize(movie_->width(), movie_->height() + extraHeight);
+    }
+    void RunResizeHandler() override {}
+
+private:
+    TActiveMovie* movie_;
+};
+
+} // namespace
+
+class PlayerSessionTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PlayerSession> session_;
+
+    TActiveMovie* Movie() const { return session_->Movie(); }
+
+    void OpenAndWait() {
+        QSignalSpy enabled(session_.get(), &PlayerSession::MediaControlsEnabledChanged);
+        session_->Open(Film);
+        QTRY_VERIFY_WITH_TIMEOUT(session_->MediaControlsEnabled(), kWait);
+        QCOMPARE(enabled.last().at(0).toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Running), kWait);
+    }
+
+    void PauseAt(double seconds) {
+        session_->Pause();
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Paused), kWait);
+        session_->Seek(seconds);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - seconds) < 0.05, kWait);
+    }
+
+private slots:
+    void initTestCase() { test::UseCLocale(); }
+
+    void init() {
+        session_ = std::make_unique<PlayerSession>(
+            [](PlayerSession& session) { return new PictureWindow(session); });
+    }
+
+    void cleanup() {
+        session_.reset();
+        PumpMessages();
+    }
+
+    void commandsWithoutAFilmDoNothing() {
+        QSignalSpy selection(session_.get(), &PlayerSession::SelectionChanged);
+        session_->Play();
+        session_->Seek(1);
+        session_->ScanPress(false);
+        session_->MarkSelectionStart();
+        session_->CancelSelection();
+        session_->SetWindowSize(2);
+        QVERIFY(!session_->Movie());
+        QVERIFY(!session_->ScanTimer()->isActive());
+        QCOMPARE(selection.count(), 0);
+        QCOMPARE(session_->FilmKey(), QString());
+    }
+
+    void openReportsTheFilmAndPlays() {
+        QSignalSpy times(session_.get(), &PlayerSession::FilmTimesKnown);
+        QSignalSpy states(session_.get(), &PlayerSession::StateChanged);
+        QSignalSpy sizes(session_.get(), &PlayerSession::WindowSizeApplied);
+        OpenAndWait();
+        QCOMPARE(times.count(), 1);
+        QCOMPARE(times[0].at(0).toDouble(), Movie()->Duration());
+        QCOMPARE(times[0].at(1).toDouble(), 0.0);
+        QCOMPARE(times[0].at(2).toDouble(), Movie()->Duration());
+        QCOMPARE(sizes.count(), 1);
+        QCOMPARE(sizes[0].at(0).toInt(), 0);
+        QTRY_VERIFY(!states.isEmpty());
+        QCOMPARE(states.last().at(0).toInt(), int(TActiveMovie::Running));
+        QVERIFY(session_->PositionTimer()->isActive());
+        QCOMPARE(session_->FilmKey(), QString("film.mpg"));
+    }
+
+    void seekAndPositionTimerReportThePosition() {
+        OpenAndWait();
+        QSignalSpy jumped(session_.get(), &PlayerSession::PositionJumped);
+        QSignalSpy read(session_.get(), &PlayerSession::PositionRead);
+        PauseAt(1.5);
+        QCOMPARE(jumped.last().at(0).toDouble(), 1.5);
+        session_->PositionTimerTimer();
+        QCOMPARE(read.count(), 1);
+        QVERIFY(qAbs(read[0].at(0).toDouble() - 1.5) < 0.05);
+        session_->Play();
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Running), kWait);
+    }
+
+    void scanStepsAndSpeedsUpUntilReleased() {
+        OpenAndWait();
+        PauseAt(0.5);
+        session_->ScanPress(false);
+        QVERIFY(session_->ScanTimer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 1.5) < 0.05, kWait);
+        for (int tick = 0; tick < 5; ++tick)
+            session_->ScanTimerTimer();
+        QCOMPARE(session_->Scan().Step(), 3);
+        QCOMPARE(session_->ScanTimer()->interval(), 50);
+        // Forward scanning stops at the end of the film.
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - Movie()->Duration()) < 0.05,
+                                 kWait);
+        session_->ScanRelease();
+        QVERIFY(!session_->ScanTimer()->isActive());
+        QCOMPARE(session_->Scan().Step(), 1);
+        QCOMPARE(session_->ScanTimer()->interval(), ScanAcceleration::FirstInterval);
+        session_->ScanPress(true);
+        session_->ScanRelease();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            qAbs(Movie()->CurrentPosition() - (Movie()->Duration() - 1)) < 0.05, kWait);
+    }
+
+    void selectionIsMarkedAndCancelled() {
+        OpenAndWait();
+        QSignalSpy selection(session_.get(), &PlayerSession::SelectionChanged);
+        PauseAt(1.0);
+        session_->MarkSelectionStart();
+        PauseAt(2.0);
+        session_->MarkSelectionEnd();
+        QCOMPARE(selection.last().at(0).toDouble(), 1.0);
+        QCOMPARE(selection.last().at(1).toDouble(), 2.0);
+        session_->GoToSelectionStart();
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 1.0) < 0.05, kWait);
+        session_->CancelSelection();
+        QCOMPARE(selection.last().at(0).toDouble(), 0.0);
+        QCOMPARE(selection.last().at(1).toDouble(), Movie()->Duration());
+    }
+
+    void repeatAndVolumeCarryOverToTheNextFilm() {
+        session_->SetRepeat(true);
+        session_->SetVolumeStep(3);
+        OpenAndWait();
+        QCOMPARE(Movie()->PlayCount(), 0);
+        QCOMPARE(Movie()->Volume(), PlayerSession::VolumeTable[3]);
+        session_->SetRepeat(false);
+        QCOMPARE(Movie()->PlayCount(), 1);
+        session_->SetVolumeStep(99); // beyond the bar: the loudest step
+        QCOMPARE(Movie()->Volume(), 0);
+    }
+
+    void closeReleasesTheWindow() {
+        OpenAndWait();
+        QSignalSpy closing(session_.get(), &PlayerSession::FilmClosing);
+        const QPointer<SessionPlayWindow> window = session_->PlayWindow();
+        session_->Close();
+        QCOMPARE(closing.count(), 1);
+        QVERIFY(!session_->MediaControlsEnabled());
+        QVERIFY(!session_->PositionTimer()->isActive());
+        QTRY_VERIFY(!window);
+        QVERIFY(!session_->Movie());
+        // A film opens again after a close.
+        OpenAndWait();
+    }
+};
+
+QTEST_MAIN(PlayerSessionTest)
+#include "PlayerSessionTest.moc"
