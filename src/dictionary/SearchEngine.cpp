@@ -165,6 +165,7 @@ void TSearchEngine::FillPage(int step, std::vector<TWordItem>& page) {
     do {
         SetItem(page, FCount, ReadField(WordField), record, TWordItem::tagInert);
         ++FCount;
+        // Typing and Esc reach the window between headwords, so a long fill can be cancelled.
         PumpMessages();
         record += step;
         // An absolute move: a lookup run by the pumped messages cannot shift this page.

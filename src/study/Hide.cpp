@@ -1,5 +1,6 @@
 #include "study/Hide.h"
 
+#include "platform/DialogButtons.h"
 #include "study/HiddenWords.h"
 
 #include <QApplication>
@@ -25,11 +26,8 @@ std::function<void(QWidget*, const QString&)> TfrmSetHide::ShowMessage = [](QWid
 TfrmSetHide::TfrmSetHide(QWidget* parent)
     : QDialog(parent), sedPercent(new QSpinBox(this)), cmbSymbol(new QComboBox(this)),
       rbnWord(new QRadioButton(QStringLiteral("以單字為單位"), this)),
-      rbnLetter(new QRadioButton(QStringLiteral("以字母為單位"), this)),
-      bbnOk(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
-                            this)),
-      bbnCancel(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                QStringLiteral("Cancel"), this)) {
+      rbnLetter(new QRadioButton(QStringLiteral("以字母為單位"), this)), bbnOk(NewOkButton(this)),
+      bbnCancel(NewCancelButton(this)) {
     setWindowTitle(QStringLiteral("設定隱藏單字比例"));
     sedPercent->setRange(0, 75);
     cmbSymbol->setEditable(true);
@@ -38,9 +36,6 @@ TfrmSetHide::TfrmSetHide(QWidget* parent)
     cmbSymbol->lineEdit()->setMaxLength(1);
     cmbSymbol->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[!-~]?")), cmbSymbol));
-    bbnOk->setDefault(true);
-    bbnCancel->setAutoDefault(false);
-
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("隱藏比例:"), this), 0, 0);
     grid->addWidget(sedPercent, 0, 1);
@@ -58,7 +53,6 @@ TfrmSetHide::TfrmSetHide(QWidget* parent)
     setFixedSize(sizeHint());
 
     connect(bbnOk, &QPushButton::clicked, this, &TfrmSetHide::bbnOkClick);
-    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmSetHide::Edit(QWidget* parent) {

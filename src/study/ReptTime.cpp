@@ -1,5 +1,6 @@
 #include "study/ReptTime.h"
 
+#include "platform/DialogButtons.h"
 #include "study/StudySettings.h"
 
 #include <QHBoxLayout>
@@ -18,17 +19,11 @@ constexpr int kTimesOnOpen = 6;
 } // namespace
 
 TfrmRepeatTime::TfrmRepeatTime(QWidget* parent)
-    : QDialog(parent), sedTimes(new QSpinBox(this)),
-      bbnOk(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
-                            this)),
-      bbnCancel(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                QStringLiteral("Cancel"), this)) {
+    : QDialog(parent), sedTimes(new QSpinBox(this)), bbnOk(NewOkButton(this)),
+      bbnCancel(NewCancelButton(this)) {
     setWindowTitle(QStringLiteral("重覆次數"));
     // Two digits may be typed; OK refuses what lies outside 2 to 50.
     sedTimes->setRange(0, 99);
-    bbnOk->setDefault(true);
-    bbnCancel->setAutoDefault(false);
-
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(bbnOk);
     buttons->addWidget(bbnCancel);
@@ -38,7 +33,6 @@ TfrmRepeatTime::TfrmRepeatTime(QWidget* parent)
     setFixedSize(sizeHint());
 
     connect(bbnOk, &QPushButton::clicked, this, &TfrmRepeatTime::bbnOkClick);
-    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int TfrmRepeatTime::exec() {

@@ -2,6 +2,7 @@
 
 #include "core/Discovery.h"
 #include "core/Startup.h"
+#include "platform/DialogButtons.h"
 #include "platform/Registry.h"
 
 #include <QGuiApplication>
@@ -64,17 +65,15 @@ TfrmSelectFlim::TfrmSelectFlim(QWidget* parent) : QDialog(parent) {
 
     const int left = ClientWidth - ButtonColumn + 6;
     const int width = ButtonColumn - 12;
-    bbnOk = new QPushButton("確定", this);
+    bbnOk = NewOkButton(this, "確定");
     bbnOk->setGeometry(left, 12, width, 30);
-    bbnOk->setDefault(true);
     bbnOpen = new QPushButton("瀏覽", this);
     bbnOpen->setGeometry(left, 52, width, 30);
-    bbnCancel = new QPushButton("取消", this);
+    bbnCancel = NewCancelButton(this, "取消");
     bbnCancel->setGeometry(left, 92, width, 30);
 
     connect(bbnOk, &QPushButton::clicked, this, &TfrmSelectFlim::bbnOkClick);
     connect(bbnOpen, &QPushButton::clicked, this, [this] { done(BrowseResult); });
-    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(lstTitle, &QTreeWidget::itemDoubleClicked, this, &TfrmSelectFlim::lstTitleDblClick);
 
     FillList();
