@@ -55,10 +55,10 @@ void TBackImg::SetHotButton(TImgBtn* button) {
     hot_ = button;
 }
 
-void TBackImg::MouseMove(Qt::KeyboardModifiers modifiers, int x, int y) {
+void TBackImg::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) {
     if (hot_)
         SetHotButton(nullptr);
-    TGraphicControl::MouseMove(modifiers, x, y);
+    TGraphicControl::MouseMove(buttons, modifiers, x, y);
 }
 
 void TBackImg::paintEvent(QPaintEvent* event) {

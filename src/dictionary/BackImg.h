@@ -35,7 +35,8 @@ public:
     void SetHotButton(TImgBtn* button);
 
 protected:
-    void MouseMove(Qt::KeyboardModifiers modifiers, int x, int y) override;
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
+                   int y) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -13,8 +13,9 @@ void TGraphicControl::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
     emit OnMouseDown(button, modifiers, x, y);
 }
 
-void TGraphicControl::MouseMove(Qt::KeyboardModifiers modifiers, int x, int y) {
-    emit OnMouseMove(modifiers, x, y);
+void TGraphicControl::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
+                                int y) {
+    emit OnMouseMove(buttons, modifiers, x, y);
 }
 
 void TGraphicControl::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x,
@@ -42,7 +43,7 @@ void TGraphicControl::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TGraphicControl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    MouseMove(event->modifiers(), at.x(), at.y());
+    MouseMove(event->buttons(), event->modifiers(), at.x(), at.y());
 }
 
 void TGraphicControl::mouseReleaseEvent(QMouseEvent* event) {

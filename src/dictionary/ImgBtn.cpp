@@ -50,14 +50,14 @@ void TImgBtn::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, i
 }
 
 // Hover is painted once on entering; the back image takes it away again through Leave.
-void TImgBtn::MouseMove(Qt::KeyboardModifiers modifiers, int x, int y) {
+void TImgBtn::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) {
     if (backImg_ && !mode_.testFlag(mbmNoEffect) && backImg_->HotButton() != this) {
         backImg_->SetHotButton(this);
         if (!enterBmp_.isNull())
             backImg_->PaintArea(EnterRect(), &enterBmp_);
         emit OnMouseEnter();
     }
-    TGraphicControl::MouseMove(modifiers, x, y);
+    TGraphicControl::MouseMove(buttons, modifiers, x, y);
 }
 
 void TImgBtn::Leave() {

@@ -60,7 +60,8 @@ signals:
 
 protected:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
-    void MouseMove(Qt::KeyboardModifiers modifiers, int x, int y) override;
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
+                   int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
     void Click() override;
 
