@@ -67,8 +67,9 @@ const std::string& Interrupted() {
     return text;
 }
 
-// Cut to TWordItem::kMaxText bytes without splitting a Big5 character.
-std::string CutText(const std::string& text) {
+} // namespace
+
+std::string CutWordItemText(std::string_view text) {
     size_t end = 0;
     while (end < text.size()) {
         const size_t next = end + (static_cast<unsigned char>(text[end]) >= 0x80 ? 2 : 1);
@@ -76,10 +77,8 @@ std::string CutText(const std::string& text) {
             break;
         end = next;
     }
-    return text.substr(0, std::min(end, text.size()));
+    return std::string(text.substr(0, std::min(end, text.size())));
 }
-
-} // namespace
 
 void TSearchEngine::ShowMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
@@ -145,7 +144,7 @@ int TSearchEngine::Lookup(int step, const std::string& word, std::vector<TWordIt
 void TSearchEngine::SetItem(std::vector<TWordItem>& page, int index, const std::string& text,
                             int32_t recNo, uint8_t tag) {
     TWordItem& item = page[static_cast<size_t>(index)];
-    item.Text = CutText(text);
+    item.Text = CutWordItemText(text);
     item.RecNo = recNo;
     item.Tag = tag;
 }

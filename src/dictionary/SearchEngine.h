@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavora {
@@ -21,6 +22,9 @@ struct TWordItem {
     int32_t RecNo = 0; // 0 for every marker
     uint8_t Tag = tagInert;
 };
+
+// The text cut to TWordItem::kMaxText bytes without splitting a Big5 character.
+std::string CutWordItemText(std::string_view text);
 
 // The English-Chinese dictionary "vezed.xdb": opens it, places it on the nearest headword, fills
 // pages of headwords and tells whether a word is a headword. Every call goes through the library.

@@ -1,0 +1,181 @@
+#include "dictionary/PopUp.h"
+
+#include "dictionary/SearchEngine.h"
+#include "dictionary/WordForms.h"
+#include "study/MLField.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QRubberBand>
+#include <QScreen>
+#include <algorithm>
+
+namespace tavora {
+
+QByteArray LastWord;
+QByteArray LastMeaning;
+
+namespace {
+
+constexpr int kClientWidth = 439;
+constexpr int kClientHeight = 281;
+constexpr int kFontPixels = 16;
+
+QPointer<TfrmPopUp> ThePopUp;
+
+} // namespace
+
+PopUpScreen PopUpScreen::System() {
+    return {[] { return QCursor::pos(); },
+            [](const QPoint& point) {
+                const QScreen* screen = QGuiApplication::screenAt(point);
+                if (screen == nullptr)
+                    screen = QGuiApplication::primaryScreen();
+                return screen != nullptr ? screen->geometry() : QRect();
+            }};
+}
+
+int PopUpWidth(qsizetype length) {
+    if (length < 128)
+        return 200;
+    if (length < 512)
+        return 360;
+    if (length < 2049)
+        return 480;
+    return 560;
+}
+
+TfrmPopUp::TfrmPopUp(QWidget* parent)
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint),
+      outline_(std::make_unique<QRubberBand>(QRubberBand::Rectangle)) {
+    setObjectName(QStringLiteral("frmPopUp"));
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0)); // silver
+    setPalette(colors);
+
+    outMean = new TMLField(this);
+    outMean->setObjectName(QStringLiteral("outMean"));
+    QFont font(QStringLiteral("System"));
+    font.setBold(true);
+    font.setPixelSize(kFontPixels);
+    outMean->setFont(font);
+    outMean->SetFontColor(Qt::blue);
+    outMean->SetMode(FD_mode(fdm_AutoRefresh) | fdm_Wrap);
+    resize(kClientWidth + 2 * frameWidth(), kClientHeight + 2 * frameWidth());
+    outMean->setGeometry(contentsRect());
+
+    connect(outMean, &TMLField::OnMouseDown, this, &TfrmPopUp::outMeanMouseDown);
+    connect(outMean, &TMLField::OnMouseMove, this, &TfrmPopUp::outMeanMouseMove);
+    connect(outMean, &TMLField::OnClick, this, &TfrmPopUp::outMeanClick);
+    connect(outMean, &TMLField::OnMouseUp, this, &TfrmPopUp::outMeanMouseUp);
+}
+
+TfrmPopUp::~TfrmPopUp() = default;
+
+void TfrmPopUp::ShowEntry(const QByteArray& headword, const QByteArray& entry) {
+    const QPoint cursor = screen_.CursorPos();
+    const QRect screen = screen_.ScreenAt(cursor);
+    const int width = PopUpWidth(entry.size());
+    // The field wraps the entry at the new width.
+    PlaceAt(cursor, screen, width, height());
+
+    outMean->SetMode(outMean->Mode() & ~FD_mode(fdm_AutoRefresh));
+    dictField_.Show(*outMean, entry, headword);
+    outMean->SetMode(outMean->Mode() | fdm_AutoRefresh);
+
+    const int lastBottom = outMean->RunCount() > 0 ? outMean->Runs().back().Bottom : 0;
+    PlaceAt(cursor, screen, width, lastBottom + kBottomMargin);
+    outMean->Changed();
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+}
+
+// Below the mouse in the upper half of the screen, above it in the lower half. An entry taller
+// than the screen is cut to the screen's height and kept on it.
+void TfrmPopUp::PlaceAt(const QPoint& cursor, const QRect& screen, int width, int height) {
+    height = std::min(height, screen.height());
+    const int left = screen.left() + (screen.width() - width) / 2;
+    int top = cursor.y() - screen.top() < screen.height() / 2 ? cursor.y() + kMouseGap
+                                                              : cursor.y() - height - kMouseGap;
+    top = std::clamp(top, screen.top(), screen.top() + screen.height() - height);
+    setGeometry(left, top, width, height);
+    outMean->setGeometry(contentsRect());
+}
+
+void TfrmPopUp::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    outMean->setGeometry(contentsRect());
+}
+
+void TfrmPopUp::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) {
+        EndDrag();
+        close();
+    }
+}
+
+void TfrmPopUp::outMeanMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    if (button != Qt::LeftButton)
+        return;
+    dragState_ = kDragging;
+    grab_ = QPoint(x, y);
+    dragRect_ = frameGeometry();
+    outline_->setGeometry(dragRect_);
+    outline_->show();
+}
+
+void TfrmPopUp::outMeanMouseMove(Qt::KeyboardModifiers, int x, int y) {
+    if (dragState_ != kDragging)
+        return;
+    dragRect_.moveTopLeft(pos() + QPoint(x, y) - grab_);
+    outline_->setGeometry(dragRect_);
+}
+
+// The click comes before the mouse up: an outline still on the window means no drag.
+void TfrmPopUp::outMeanClick() {
+    if (dragState_ != kDragging || dragRect_.topLeft() != pos())
+        return;
+    EndDrag();
+    close();
+}
+
+void TfrmPopUp::outMeanMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    if (dragState_ != kDragging)
+        return;
+    EndDrag();
+    move(dragRect_.topLeft());
+}
+
+void TfrmPopUp::EndDrag() {
+    outline_->hide();
+    dragState_ = kNoDrag;
+}
+
+TfrmPopUp* PopUp() {
+    return ThePopUp;
+}
+
+void CreatePopUp(QWidget* parent) {
+    if (!ThePopUp)
+        ThePopUp = new TfrmPopUp(parent);
+}
+
+bool ShowWordMeaning(const QByteArray& word) {
+    if (!FindAnyForm(word.toStdString()))
+        return false;
+    LastWord = QByteArray::fromStdString(SearchEngine->ReadField(WordField));
+    LastMeaning = QByteArray::fromStdString(SearchEngine->ReadField(ExplainField));
+    if (ThePopUp)
+        ThePopUp->ShowEntry(LastWord, LastMeaning);
+    return true;
+}
+
+} // namespace tavora

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "dictionary/DictField.h"
+
+#include <QByteArray>
+#include <QFrame>
+#include <QPoint>
+#include <QRect>
+#include <functional>
+#include <memory>
+
+class QRubberBand;
+
+namespace tavora {
+
+class TMLField;
+
+// Headword and entry text (Big5) of the last entry shown in the pop-up; the callers add them to
+// the word history.
+extern QByteArray LastWord;
+extern QByteArray LastMeaning;
+
+// Where the pop-up takes the mouse position and the screen from; tests replace them.
+struct PopUpScreen {
+    std::function<QPoint()> CursorPos;            // in screen pixels
+    std::function<QRect(const QPoint&)> ScreenAt; // the screen holding a point
+    static PopUpScreen System();
+};
+
+// The pop-up's width for an entry text of `length` bytes: longer entries get wider windows.
+int PopUpWidth(qsizetype length);
+
+// The small window that shows a looked-up word's entry near the mouse. A click on it closes it,
+// a drag moves it (an outline follows the mouse, the window moves on release), and it closes as
+// soon as another window becomes active.
+class TfrmPopUp : public QFrame {
+    Q_OBJECT
+public:
+    explicit TfrmPopUp(QWidget* parent = nullptr);
+    ~TfrmPopUp() override;
+
+    void SetScreen(PopUpScreen screen) { screen_ = std::move(screen); }
+
+    // Lays the entry out at the pop-up's width for its length, centred on the screen, below the
+    // mouse in the upper half of the screen and above it in the lower half; shows the window in
+    // front.
+    void ShowEntry(const QByteArray& headword, const QByteArray& entry);
+
+    TMLField* outMean;
+
+    // Space below the last line, and between the window and the mouse.
+    static constexpr int kBottomMargin = 10;
+    static constexpr int kMouseGap = 8;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void outMeanMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void outMeanMouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
+    void outMeanClick();
+    void outMeanMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void EndDrag();
+    void PlaceAt(const QPoint& cursor, const QRect& screen, int width, int height);
+
+    enum { kNoDrag = -1, kDragging = 0 };
+
+    PopUpScreen screen_ = PopUpScreen::System();
+    TDictField dictField_;
+    // The drag outline is a window of its own, without a parent.
+    std::unique_ptr<QRubberBand> outline_;
+    QRect dragRect_;
+    QPoint grab_;
+    int dragState_ = kNoDrag;
+};
+
+// The pop-up of the whole run, once CreateDictionaryPopups made it.
+TfrmPopUp* PopUp();
+void CreatePopUp(QWidget* parent);
+
+// Looks the word (Big5) up in any of its forms in SearchEngine's dictionary. When some form is a
+// headword, stores it and its entry in LastWord and LastMeaning, shows them in the pop-up and
+// gives true; otherwise gives false and shows nothing.
+bool ShowWordMeaning(const QByteArray& word);
+
+} // namespace tavora

@@ -1,0 +1,187 @@
+// The pop-up meaning window: its size and place, dragging and closing, and the look-up of a
+// clicked word in the dictionary the program folder ships.
+#include "dictionary/PopUp.h"
+
+#include "dictionary/DictionaryPopups.h"
+#include "dictionary/PhoneticFont.h"
+#include "dictionary/SearchEngine.h"
+#include "platform/Big5.h"
+#include "platform/ProgramDir.h"
+#include "study/MLField.h"
+
+#include <QApplication>
+#include <QRubberBand>
+#include <QTest>
+
+using namespace tavora;
+
+namespace {
+
+const QRect kScreen(0, 0, 1280, 1024);
+
+// An entry of `length` bytes: one sense whose meaning fills it up.
+QByteArray EntryOfLength(int length) {
+    QByteArray entry("n\x02wAtS\x02");
+    while (entry.size() < length)
+        entry += "x ";
+    return entry.left(length);
+}
+
+QRubberBand* VisibleOutline() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* band = qobject_cast<QRubberBand*>(window); band && band->isVisible())
+            return band;
+    return nullptr;
+}
+
+// Mouse events as the field gets them while a button is held (QTest moves carry no buttons).
+void Press(QWidget* widget, Qt::MouseButton button, QPoint at) {
+    QTest::mousePress(widget, button, Qt::NoModifier, at);
+}
+void DragTo(QWidget* widget, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+class PopUpTest : public QObject {
+    Q_OBJECT
+    QPoint cursor_;
+    std::unique_ptr<TfrmPopUp> popUp_;
+
+    void ShowAt(QPoint cursor, const QByteArray& entry = "n\x02wAtS\x02to look at") {
+        cursor_ = cursor;
+        popUp_->ShowEntry("watch", entry);
+    }
+
+private slots:
+    void initTestCase() {
+        QStringList messages;
+        const auto box = [&](const QString& text) { messages << text; };
+        QVERIFY(InstallPhoneticFont(box, PhoneticFontFile()));
+        QVERIFY(DictionaryLibrary::Instance().Bind(
+            [&](const QString&, const QString& text) { messages << text; }));
+        SearchEngine = std::make_unique<TSearchEngine>(DictionaryLibrary::Instance(), box);
+        SearchEngine->OpenDatabase(ProgramDir() + "vezed.xdb");
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("; ")));
+    }
+
+    void init() {
+        popUp_ = std::make_unique<TfrmPopUp>();
+        popUp_->SetScreen({[this] { return cursor_; }, [](const QPoint&) { return kScreen; }});
+    }
+
+    void cleanup() { popUp_.reset(); }
+
+    void designSizeAndField() {
+        QCOMPARE(popUp_->contentsRect().size(), QSize(439, 281));
+        QCOMPARE(popUp_->outMean->geometry(), popUp_->contentsRect());
+        QCOMPARE(popUp_->outMean->LineHeight(), 16);
+        QVERIFY(popUp_->outMean->font().bold());
+        QCOMPARE(popUp_->outMean->FontColor(), QColor(Qt::blue));
+    }
+
+    void widthFollowsEntryLength_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("width");
+        const int cases[][2] = {{0, 200},   {127, 200},  {128, 360},  {511, 360},
+                                {512, 480}, {2048, 480}, {2049, 560}, {100000, 560}};
+        for (const auto& c : cases)
+            QTest::addRow("%d bytes", c[0]) << c[0] << c[1];
+    }
+    void widthFollowsEntryLength() {
+        QFETCH(int, length);
+        QFETCH(int, width);
+        QCOMPARE(PopUpWidth(length), width);
+        if (length < 20000) {
+            ShowAt({100, 100}, EntryOfLength(length));
+            QCOMPARE(popUp_->width(), width);
+            QCOMPARE(popUp_->outMean->width(), width - 2);
+            QCOMPARE(popUp_->x(), (1280 - width) / 2);
+        }
+    }
+
+    // Below the mouse in the upper half of the screen, above it in the lower half; as tall as the
+    // entry's lines and 10 more.
+    void placedByTheMousesHalfOfTheScreen() {
+        ShowAt({900, 300});
+        const int height = popUp_->outMean->Runs().back().Bottom + 10;
+        QCOMPARE(popUp_->geometry(), QRect((1280 - 200) / 2, 308, 200, height));
+        QVERIFY(popUp_->isVisible());
+
+        ShowAt({900, 600});
+        QCOMPARE(popUp_->height(), height);
+        QCOMPARE(popUp_->y() + popUp_->height(), 600 - 8);
+
+        // A long entry stays on the screen.
+        ShowAt({900, 600}, EntryOfLength(100000));
+        QCOMPARE(popUp_->geometry(), QRect((1280 - 560) / 2, 0, 560, 1024));
+    }
+
+    void clickWithoutMovingCloses() {
+        ShowAt({100, 100});
+        QTest::mouseClick(popUp_->outMean, Qt::LeftButton, Qt::NoModifier, {20, 10});
+        QVERIFY(!popUp_->isVisible());
+        QVERIFY(VisibleOutline() == nullptr);
+    }
+
+    void dragMovesOnReleaseAndStaysOpen() {
+        ShowAt({100, 100});
+        const QPoint start = popUp_->pos();
+        Press(popUp_->outMean, Qt::LeftButton, {20, 10});
+        DragTo(popUp_->outMean, {70, 40});
+        QRubberBand* outline = VisibleOutline();
+        QVERIFY(outline != nullptr);
+        QCOMPARE(outline->geometry(), QRect(start + QPoint(50, 30), popUp_->size()));
+        QCOMPARE(popUp_->pos(), start);
+        QTest::mouseRelease(popUp_->outMean, Qt::LeftButton, Qt::NoModifier, {70, 40});
+        QCOMPARE(popUp_->pos(), start + QPoint(50, 30));
+        QVERIFY(popUp_->isVisible());
+        QVERIFY(VisibleOutline() == nullptr);
+    }
+
+    void rightClickNeitherMovesNorCloses() {
+        ShowAt({100, 100});
+        const QPoint start = popUp_->pos();
+        Press(popUp_->outMean, Qt::RightButton, {20, 10});
+        QVERIFY(VisibleOutline() == nullptr);
+        QTest::mouseRelease(popUp_->outMean, Qt::RightButton, Qt::NoModifier, {60, 30});
+        QVERIFY(popUp_->isVisible());
+        QCOMPARE(popUp_->pos(), start);
+    }
+
+    void closesWhenAnotherWindowBecomesActive() {
+        ShowAt({100, 100});
+        QVERIFY(QTest::qWaitForWindowActive(popUp_.get()));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(!popUp_->isVisible());
+    }
+
+    void inflectedWordShowsItsHeadwordsEntry() {
+        QWidget console;
+        CreateDictionaryPopups(&console);
+        TfrmPopUp* shown = PopUp();
+        QVERIFY(shown != nullptr);
+        QVERIFY(ShowWordMeaning("watches"));
+        QCOMPARE(LastWord, QByteArray("watch"));
+        QVERIFY(LastMeaning.contains(UnicodeToBig5(QString::fromUtf8("錶"))));
+        QVERIFY(shown->isVisible());
+        const std::span<const TextRun> runs = shown->outMean->Runs();
+        QVERIFY(runs.size() > 3);
+        QCOMPARE(QByteArray(runs[0].Text, runs[0].Len), QByteArray("watch"));
+        QCOMPARE(shown->width(), PopUpWidth(LastMeaning.size()));
+
+        shown->close();
+        QVERIFY(!ShowWordMeaning("qwzx"));
+        QVERIFY(!shown->isVisible());
+        QCOMPARE(LastWord, QByteArray("watch"));
+    }
+};
+
+QTEST_MAIN(PopUpTest)
+#include "PopUpTest.moc"
