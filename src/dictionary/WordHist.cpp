@@ -25,6 +25,11 @@ const QString PlainFilter = QStringLiteral("*.txt (*.txt)");
 const QString AllFilter = QStringLiteral("*.* (*)");
 const QString AnkiFilter = QStringLiteral("Anki (*.tsv)");
 
+// The dialog names a filter by its description alone, as it shows it.
+bool IsAnkiFilter(const QString& filter) {
+    return !filter.isEmpty() && AnkiFilter.startsWith(filter);
+}
+
 QFont PixelFont(const char* family, int pixels) {
     QFont font(QString::fromLatin1(family));
     font.setPixelSize(pixels);
@@ -88,7 +93,7 @@ TfrmWordHistory::TfrmWordHistory(QWidget* parent, TWordHistory& history)
     SaveDialog1->setNameFilters({PlainFilter, AllFilter, AnkiFilter});
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
     connect(SaveDialog1, &QFileDialog::filterSelected, this, [this](const QString& filter) {
-        SaveDialog1->setDefaultSuffix(filter == AnkiFilter ? QStringLiteral("tsv")
+        SaveDialog1->setDefaultSuffix(IsAnkiFilter(filter) ? QStringLiteral("tsv")
                                                            : QStringLiteral("txt"));
     });
 
@@ -150,7 +155,7 @@ void TfrmWordHistory::bbnSaveClick() {
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
         return;
     const QString path = SaveDialog1->selectedFiles().first();
-    const WordListFormat format = SaveDialog1->selectedNameFilter() == AnkiFilter
+    const WordListFormat format = IsAnkiFilter(SaveDialog1->selectedNameFilter())
                                       ? WordListFormat::Anki
                                       : WordListFormat::Plain;
     if (const std::optional<QString> message = SaveWordHistory(history_, path, format))
