@@ -1,10 +1,12 @@
 // The simple dictionary on the fixture dictionary (and, for long entries, the shipped one),
 // through the real library.
 #include "DictionaryFixture.h"
+#include "core/Startup.h"
 #include "dictionary/EzMain.h"
 #include "dictionary/LookupHistory.h"
 #include "dictionary/MMBtn.h"
 #include "dictionary/PaintBox.h"
+#include "platform/HelpWindow.h"
 #include "platform/ProgramDir.h"
 #include "study/MLField.h"
 
@@ -262,6 +264,19 @@ private slots:
         QCOMPARE(window.inKeyin->text(), QString("watch"));
         QCOMPARE(window.LinesOnPage(), 0);
         QCOMPARE(RunText(window.outMean->Runs()[0]), QByteArray("watch"));
+    }
+
+    void helpOpensAtItsOwnPage() {
+        HelpFileName = ProgramDir() + "Tavora.hlp";
+        TfrmEZMain& window = Window();
+        window.btnHelp->click();
+        QVERIFY(HelpWindow::Instance()->isVisible());
+        QVERIFY(HelpWindow::Instance()->source().path().endsWith("/help/Tavora/500.html"));
+        QVERIFY(HelpWindow::Instance()->toPlainText().contains(QString::fromUtf8("簡易字典")));
+        HelpWindow::Instance()->hide();
+        QTest::keyClick(window.inKeyin, Qt::Key_F1);
+        QVERIFY(HelpWindow::Instance()->isVisible());
+        HelpWindow::Instance()->hide();
     }
 
     void theSplitterStopsAtTheColumnLimitsAndTheEntryIsWrappedAgain() {
