@@ -260,6 +260,11 @@ private slots:
 
     void aHistoryLineIsTypedWithoutSearchingAndShown() {
         TfrmEZMain& window = Window();
+        QTest::mouseClick(window.btnHistory, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(LookupHistory()->isVisible());
+        QTest::mouseClick(window.btnHistory, Qt::LeftButton, {}, QPoint(5, 30));
+        QVERIFY(!LookupHistory()->isVisible());
+
         window.HistoryItemChosen(TWordItem{"watch", 27, TWordItem::tagInert});
         QCOMPARE(window.inKeyin->text(), QString("watch"));
         QCOMPARE(window.LinesOnPage(), 0);
