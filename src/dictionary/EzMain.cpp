@@ -213,6 +213,10 @@ void TfrmEZMain::inKeyinChange() {
         typedWhileBusy_ = true;
         return;
     }
+    SearchTyped();
+}
+
+void TfrmEZMain::SearchTyped() {
     FormBusy = true;
     typedWhileBusy_ = false;
     std::string typed;
@@ -235,7 +239,8 @@ void TfrmEZMain::EndLookup() {
     // Typing during a page turn has not been searched yet.
     if (typedWhileBusy_) {
         typedWhileBusy_ = false;
-        inKeyinChange();
+        if (!inKeyin->text().isEmpty())
+            SearchTyped();
     }
 }
 

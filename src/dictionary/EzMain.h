@@ -82,6 +82,8 @@ private:
     void EndLookup();
 
     void inKeyinChange();
+    // Searches the edit box's text, again and again while typing changes it.
+    void SearchTyped();
     void inKeyinEnter();
     void ShowPage();
     void UpdateHSelScroll();

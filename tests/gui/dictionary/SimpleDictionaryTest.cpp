@@ -200,6 +200,13 @@ private slots:
         window.inKeyin->setText("b");
         QCOMPARE(window.inKeyin->text(), QString("bu"));
         QCOMPARE(PageLines(window), Page(Previous, 8, 17, Next)); // from "bus"
+
+        // Typing while a page turns is searched once the page is done.
+        window.inKeyin->setText("k");
+        DuringNextLookup(window.inKeyin, [&window] { QTest::keyClick(window.inKeyin, 'i'); });
+        ClickLine(window, 11);
+        QCOMPARE(window.inKeyin->text(), QString("ki"));
+        QCOMPARE(PageLines(window), Page(Previous, 11, 20, Next)); // from "kiss"
     }
 
     void escAndCloseDuringALookupCancelItAndTheWindowStays() {
