@@ -5,11 +5,13 @@
 #include "dictionary/DictionaryPopups.h"
 #include "dictionary/PhoneticFont.h"
 #include "dictionary/SearchEngine.h"
+#include "dictionary/WordForms.h"
 #include "platform/Big5.h"
 #include "platform/ProgramDir.h"
 #include "study/MLField.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QRubberBand>
 #include <QTest>
 
@@ -25,6 +27,25 @@ QByteArray EntryOfLength(int length) {
     while (entry.size() < length)
         entry += "x ";
     return entry.left(length);
+}
+
+// Pixels in the area whose colour is mostly the given one: black, or a pure red or blue that keeps
+// its hue through antialiasing on silver.
+int CountColoured(const QImage& image, QRect area, QColor color) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int r = pixel.red(), g = pixel.green(), b = pixel.blue();
+            if (color == Qt::black)
+                count += r < 80 && g < 80 && b < 80 ? 1 : 0;
+            else if (color == Qt::red)
+                count += r > g + 60 && r > b + 60 ? 1 : 0;
+            else if (color == Qt::blue)
+                count += b > r + 60 && b > g + 60 ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 QRubberBand* VisibleOutline() {
@@ -160,6 +181,38 @@ private slots:
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QTRY_VERIFY(!popUp_->isVisible());
+    }
+
+    // Headword black, transcriptions red in the phonetic font (taller than the line, so they may
+    // reach into the line below), labels and meanings blue. With
+    // TAVORA_POPUP_PNG set, the pop-up is also saved there to be looked at.
+    void entryDrawsInItsColours() {
+        QVERIFY(FindAnyForm(std::string("watch")));
+        const QByteArray entry = QByteArray::fromStdString(SearchEngine->ReadField(ExplainField));
+        ShowAt({640, 200}, entry);
+        const QImage image = popUp_->grab().toImage();
+        if (qEnvironmentVariableIsSet("TAVORA_POPUP_PNG"))
+            QVERIFY(image.save(qEnvironmentVariable("TAVORA_POPUP_PNG")));
+        const QPoint field = popUp_->outMean->pos();
+        const auto box = [&](const TextRun& run) {
+            return QRect(run.Left, run.Top, run.Right - run.Left + 1, run.Bottom - run.Top + 1)
+                .translated(field)
+                .intersected(image.rect());
+        };
+        const std::span<const TextRun> runs = popUp_->outMean->Runs();
+        QVERIFY(CountColoured(image, box(runs[0]), Qt::black) > 20);
+        QCOMPARE(CountColoured(image, box(runs[0]), Qt::blue), 0);
+        int phonetic = 0;
+        for (const TextRun& run : runs.subspan(1)) {
+            if (run.Font) {
+                ++phonetic;
+                QCOMPARE(QFontInfo(run.Font->Font).family(), QString("RORozizer"));
+                QVERIFY(CountColoured(image, box(run), Qt::red) > 20);
+            } else if (run.Len > 0) {
+                QVERIFY(CountColoured(image, box(run), Qt::blue) > 5);
+            }
+        }
+        QVERIFY(phonetic >= 1);
     }
 
     void inflectedWordShowsItsHeadwordsEntry() {
