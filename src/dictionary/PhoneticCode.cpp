@@ -18,6 +18,35 @@ constexpr std::array<PhoneticSymbol, 40> kTable{{
     {'Z', "\u0292"}, {'N', "\u014B"}, {'=', "\u0329"}, {'`', "\u02CB"}, {',', "\u02CF"},
 }};
 
+// Where IPA writes a code character otherwise than KK.
+constexpr std::array<PhoneticSymbol, 4> kIpaDifferences{{
+    {'e', "e\u026A"},
+    {'o', "o\u028A"},
+    {'`', "\u02C8"},
+    {',', "\u02CC"},
+}};
+
+const char* FindSymbol(std::span<const PhoneticSymbol> table, char code) {
+    const auto it = std::find_if(table.begin(), table.end(),
+                                 [code](const PhoneticSymbol& s) { return s.code == code; });
+    return it == table.end() ? nullptr : it->kk;
+}
+
+// The symbols of a transcription, each code looked up by symbolOf.
+template <typename SymbolOf> QString Transcribe(std::string_view code, SymbolOf symbolOf) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(code.size()));
+    for (const char c : code) {
+        if (const char* symbol = symbolOf(c))
+            text += QString::fromUtf8(symbol);
+        else if (static_cast<unsigned char>(c) < 0x80)
+            text += QLatin1Char(c);
+        else
+            text += QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace
 
 std::span<const PhoneticSymbol> PhoneticCodeTable() {
@@ -25,23 +54,18 @@ std::span<const PhoneticSymbol> PhoneticCodeTable() {
 }
 
 const char* PhoneticSymbolOf(char code) {
-    const auto it = std::find_if(kTable.begin(), kTable.end(),
-                                 [code](const PhoneticSymbol& s) { return s.code == code; });
-    return it == kTable.end() ? nullptr : it->kk;
+    return FindSymbol(kTable, code);
 }
 
 QString PhoneticToUnicode(std::string_view code) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(code.size()));
-    for (const char c : code) {
-        if (const char* kk = PhoneticSymbolOf(c))
-            text += QString::fromUtf8(kk);
-        else if (static_cast<unsigned char>(c) < 0x80)
-            text += QLatin1Char(c);
-        else
-            text += QChar::ReplacementCharacter;
-    }
-    return text;
+    return Transcribe(code, PhoneticSymbolOf);
+}
+
+QString PhoneticToIpa(std::string_view code) {
+    return Transcribe(code, [](char c) {
+        const char* ipa = FindSymbol(kIpaDifferences, c);
+        return ipa ? ipa : PhoneticSymbolOf(c);
+    });
 }
 
 std::optional<std::string> PhoneticFromUnicode(const QString& kk) {

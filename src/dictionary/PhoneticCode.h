@@ -27,6 +27,11 @@ const char* PhoneticSymbolOf(char code);
 // shown as U+FFFD otherwise.
 QString PhoneticToUnicode(std::string_view code);
 
+// IPA text of a transcription, as dictionaries outside KK write it: the KK vowels e and o are the
+// diphthongs eɪ and oʊ, and the stress marks become ˈ and ˌ; the other symbols are IPA already.
+// Bytes that are no code are kept when ASCII and shown as U+FFFD otherwise.
+QString PhoneticToIpa(std::string_view code);
+
 // The code of a KK text, or nothing when a character of it has no code.
 std::optional<std::string> PhoneticFromUnicode(const QString& kk);
 

@@ -205,6 +205,10 @@ bool TSearchEngine::WordExists(const std::string& word) {
     return false;
 }
 
+bool TSearchEngine::GoToRecord(int32_t record) {
+    return FBase >= 0 && library_.CDBCmdLong(FBase + cmdGoTo, record) >= 0;
+}
+
 std::string TSearchEngine::ItemsToText(const std::vector<TWordItem>& page, int count) {
     std::string text;
     const int last = std::min(count, static_cast<int>(page.size()));
@@ -253,6 +257,11 @@ void PlayInterfaceSound(int slot) {
     const char name[] = {'!', static_cast<char>('0' + number), '\0'};
     DictionaryLibrary::Instance().EZWaveCmd(cmdWavePlay, slot == isDrag ? kDragMode : kClickMode,
                                             name);
+}
+
+void PlayWaveFile(const QString& path) {
+    DictionaryLibrary::Instance().EZWaveCmd(cmdWavePlay, kClickMode,
+                                            QFile::encodeName(path).constData());
 }
 
 } // namespace tavora

@@ -53,6 +53,8 @@ public:
     int Lookup(int step, const std::string& word, std::vector<TWordItem>& page);
     // True when `word` (letter case ignored) is a headword; the database then stays on it.
     bool WordExists(const std::string& word);
+    // Places the database on the record; false when there is no such record.
+    bool GoToRecord(int32_t record);
     // The texts of the first `count` items, CR LF between them.
     static std::string ItemsToText(const std::vector<TWordItem>& page, int count);
 
@@ -105,5 +107,7 @@ extern std::array<int32_t, 4> InterfaceSounds;
 void LoadInterfaceSounds();
 // Plays a slot's sound without waiting; a slot without a sound stays silent.
 void PlayInterfaceSound(int slot);
+// Plays a wave file without waiting, as a click sound.
+void PlayWaveFile(const QString& path);
 
 } // namespace tavora

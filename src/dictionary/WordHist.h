@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dictionary/DictField.h"
+#include "dictionary/WordHistory.h"
+
+#include <QDialog>
+#include <memory>
+
+class QFileDialog;
+class QFrame;
+class QListWidget;
+class QPushButton;
+
+namespace tavora {
+
+class TMLField;
+
+// The word history window: the clicked words in alphabetical order, the entry of the chosen one,
+// removal and saving of the list. Made, shown modally and freed on each use.
+class TfrmWordHistory : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmWordHistory(QWidget* parent = nullptr, TWordHistory& history = WordHistory);
+    ~TfrmWordHistory() override;
+
+    // The console's menu item: shows a new window modally and frees it.
+    static void Execute(QWidget* parent);
+
+    QListWidget* lstHistory;
+    QPushButton* bbnDelete;
+    QPushButton* bbnSave;
+    QPushButton* bbnClose;
+    QFrame* Panel1;
+    TMLField* outMean;
+    // Filters "*.txt", "*.*" and "Anki (*.tsv)"; the Anki filter saves the Anki list.
+    QFileDialog* SaveDialog1;
+
+private:
+    int SelectedRow() const;
+    void lstHistoryClick();
+    void bbnDeleteClick();
+    void bbnSaveClick();
+
+    TWordHistory& history_;
+    TDictField EntryField;
+};
+
+} // namespace tavora

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+namespace tavora {
+
+// The words the learner clicked during this run, in alphabetical order ignoring letter case, each
+// with the dictionary entry found for it (empty when none) and the subtitle sentence it was first
+// clicked in (empty when not known). The three lists correspond index for index. Texts are Big5.
+class TWordHistory {
+public:
+    // Puts the word at its sorted place. A word already there (letter case ignored) or an empty
+    // word is not added, so the first meaning recorded for a word stays. Gives whether it was
+    // added.
+    bool Add(const QByteArray& word, const QByteArray& meaning, const QByteArray& sentence = {});
+    // Removes the word at the index; an index out of range changes nothing.
+    void Remove(int index);
+    void Clear();
+
+    int Count() const { return static_cast<int>(words_.size()); }
+    // The index of the word (letter case ignored), or -1.
+    int IndexOf(const QByteArray& word) const;
+
+    const QList<QByteArray>& HistoryWords() const { return words_; }
+    const QList<QByteArray>& HistoryMeanings() const { return meanings_; }
+    const QList<QByteArray>& HistorySentences() const { return sentences_; }
+
+private:
+    // Where the word is or would go.
+    qsizetype Place(const QByteArray& word) const;
+
+    QList<QByteArray> words_;
+    QList<QByteArray> meanings_;
+    QList<QByteArray> sentences_;
+};
+
+// The word history of the run: empty at start, never stored.
+extern TWordHistory WordHistory;
+
+// After a word click: the found headword and its entry, or the clicked word and an empty
+// meaning when no form of it is known; the subtitle sentence it was clicked in when there is one.
+void AddToWordHistory(const QByteArray& word, const QByteArray& meaning,
+                      const QByteArray& sentence = {});
+
+} // namespace tavora
