@@ -184,7 +184,7 @@ void TfrmEZMain::ConnectControls() {
     connect(imgColumn, &TPaintBox::OnMouseDown, this, &TfrmEZMain::imgColumnMouseDown);
     connect(imgColumn, &TPaintBox::OnMouseMove, this, &TfrmEZMain::imgColumnMouseMove);
     connect(imgColumn, &TPaintBox::OnMouseUp, this, &TfrmEZMain::imgColumnMouseUp);
-    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpFileName, HelpContext); });
+    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(Startup.HelpFileName, HelpContext); });
     connect(btnClose, &QPushButton::clicked, this, &TfrmEZMain::btnCloseClick);
 }
 
@@ -486,7 +486,7 @@ bool TfrmEZMain::PreviewKey(QObject* watched, const QKeyEvent& key) {
             SearchEngine->FCancel = true;
         return true;
     case Qt::Key_F1:
-        ShowHelp(HelpFileName, HelpContext);
+        ShowHelp(Startup.HelpFileName, HelpContext);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

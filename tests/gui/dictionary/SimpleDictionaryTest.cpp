@@ -279,7 +279,7 @@ private slots:
     }
 
     void helpOpensAtItsOwnPage() {
-        HelpFileName = ProgramDir() + "Tavora.hlp";
+        Startup.HelpFileName = ProgramDir() + "Tavora.hlp";
         TfrmEZMain& window = Window();
         window.btnHelp->click();
         QVERIFY(HelpWindow::Instance()->isVisible());

@@ -4,10 +4,13 @@
 #include "study/MLField.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,17 +47,24 @@ class WordHistoryWindowTest : public QObject {
     QTimer modalWatch_;
     QList<std::function<void(QWidget*)>> answers_;
     QStringList modalsSeen_; // class name, and text of message boxes
+    QPointer<QWidget> answered_;
 
-    // Every modal window is recorded and answered by the next answer, or rejected.
+    // Every modal window is recorded and answered by the next answer, or rejected (also when an
+    // answer failed to close it: the next look finds it again).
     void WatchModal() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible() || modal == answered_)
             return;
         auto* box = qobject_cast<QMessageBox*>(modal);
         modalsSeen_ << (box ? "QMessageBox: " + box->text() : modal->metaObject()->className());
-        if (!answers_.isEmpty())
-            answers_.takeFirst()(modal);
-        if (QApplication::activeModalWidget() == modal)
+        if (!answers_.isEmpty()) {
+            // Left alone until it closes; the save dialog is shown again for the next save.
+            answered_ = modal;
+            connect(
+                qobject_cast<QDialog*>(modal), &QDialog::finished, this,
+                [this] { answered_ = nullptr; }, Qt::SingleShotConnection);
+            answers_.takeFirst()(modal); // closes it, perhaps a moment later
+        } else
             qobject_cast<QDialog*>(modal)->reject();
     }
 
@@ -74,8 +84,12 @@ class WordHistoryWindowTest : public QObject {
                 while (types->currentIndex() < wanted)
                     QTest::keyClick(types, Qt::Key_Down);
             }
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
+            // Typed as a user would: selectFile() depends on the folder having been read.
+            auto* fileName = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(fileName);
+            fileName->setText(path);
+            // Queued, so that a box the dialog opens meets the watch again.
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         };
     }
 
@@ -96,6 +110,7 @@ private slots:
                                 Big5("盒子"));
         modalsSeen_.clear();
         answers_.clear();
+        answered_ = nullptr;
     }
 
     void listsTheWordsAlphabeticallyAndShowsTheChosenEntry() {
@@ -154,12 +169,22 @@ private slots:
     void aFileThatCannotBeWrittenIsNamedInAMessageAndTheListStays() {
         TfrmWordHistory window(nullptr, history_);
         window.show();
-        const QString notAFolder = folder_.filePath("plain-file");
-        QFile file(notAFolder);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        const QString path = notAFolder + "/words.txt";
-        answers_ << SaveDialogAnswer(path);
+        // A folder stands where the file would go: nobody, root included, can write it as a file.
+        const QString path = folder_.filePath("words-folder.txt");
+        QVERIFY(QDir().mkpath(path));
+        // The file dialog itself would open such a folder; the name is accepted past the dialog's
+        // check, as a name it cannot check (a file that turns into a folder meanwhile) would be.
+        answers_ << [path](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            // Typed as a user would: selectFile() depends on the folder having been read.
+            auto* fileName = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(fileName);
+            fileName->setText(path);
+            QMetaObject::invokeMethod(
+                dialog, [dialog] { static_cast<QDialog*>(dialog)->done(QDialog::Accepted); },
+                Qt::QueuedConnection);
+        };
         window.bbnSave->click();
         QCOMPARE(modalsSeen_.size(), 2);
         QVERIFY2(modalsSeen_[1].startsWith("QMessageBox: ") && modalsSeen_[1].contains(path),
