@@ -1,13 +1,11 @@
 #include "core/Console.h"
 #include "core/Startup.h"
+#include "dictionary/Classroom.h"
 #include "dictionary/DictionaryLibrary.h"
 #include "dictionary/SearchEngine.h"
 #include "media/ActiveMovie.h"
 #include "platform/Application.h"
 #include "platform/SingleInstance.h"
-#include "study/ClassroomFilms.h"
-#include "study/PlayW.h"
-#include "study/SelFlim.h"
 #include "study/SubtitleSwitches.h"
 
 #include <QMessageBox>
@@ -44,17 +42,8 @@ int main(int argc, char* argv[]) {
     PrepareStartup(QCoreApplication::applicationFilePath());
 
     SubtitleSwitches switches;
-    ConsoleParts parts;
-    parts.createPlayWindow = [&switches](PlayerSession& session, PlayWindowHost& host) {
-        return new TfrmPlayWindow(session, host, switches);
-    };
-    if (Startup.ClassroomMode) {
-        parts.chooseFilm = [](QWidget* parent) {
-            return ChooseClassroomFilm(parent, &TfrmSelectFlim::Choose);
-        };
-        parts.startupFilm = &FindStartupFilm;
-    }
-    TfrmConsole console(std::move(parts));
+    // Started as a plain player, the console asks for no film selection and no start-up film.
+    TfrmConsole console(ClassroomConsoleParts(switches));
     // The console's caption is what the next start looks for; only the classroom holds it.
     std::unique_ptr<SingleInstance> instance;
     if (Startup.ConsoleCaption == ClassroomCaption) {
@@ -64,6 +53,7 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
+    InstallDictionaryWindows(console);
     QObject::connect(&console, &TfrmConsole::OpenDictionary, [] { OpenDictionary(); });
     QObject::connect(&console, &TfrmConsole::CloseDictionary, [] { CloseDictionary(); });
 

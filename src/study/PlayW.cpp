@@ -170,8 +170,10 @@ QByteArray TfrmPlayWindow::LastPickedWord() const {
 
 void TfrmPlayWindow::Timer1Timer() {
     try {
-        if (const std::optional<ShownSentence> shown = ticker_->Tick())
+        if (const std::optional<ShownSentence> shown = ticker_->Tick()) {
             Panel1->ShowSentence(*shown, switches_.mnuHideWord->isChecked(), *pnlChiText);
+            shownEnglish_ = shown->English;
+        }
     } catch (const std::exception&) {
         // A text that cannot be read, or the control between films: the next tick tries again.
     }

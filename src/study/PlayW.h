@@ -56,6 +56,8 @@ public:
     void sbnDownClick();
     // The word the learner last clicked in the English sentence; empty before the first.
     QByteArray LastPickedWord() const;
+    // The English sentence shown last, without hidden words; empty before the first.
+    QByteArray ShownEnglish() const { return shownEnglish_; }
 
     TActiveMovie* ActMovie1 = nullptr; // null when the control could not be created
     TSubtitlePanel* Panel1;            // the subtitle panel under the video
@@ -108,6 +110,7 @@ private:
     bool playerMissing_ = false;
     bool movieAligned_ = true;
     QString filmKey_;
+    QByteArray shownEnglish_;
 };
 
 } // namespace tavora

@@ -1,0 +1,53 @@
+#include "dictionary/Classroom.h"
+
+#include "core/Console.h"
+#include "dictionary/DictionaryPopups.h"
+#include "dictionary/EzMain.h"
+#include "dictionary/PhoneticFont.h"
+#include "dictionary/PopUp.h"
+#include "dictionary/WordHist.h"
+#include "dictionary/WordHistory.h"
+#include "platform/ErrorReport.h"
+#include "study/ClassroomFilms.h"
+#include "study/PlayW.h"
+#include "study/SelFlim.h"
+
+#include <QAction>
+
+namespace tavora {
+
+ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
+    ConsoleParts parts;
+    parts.createPlayWindow = [&switches](PlayerSession& session, PlayWindowHost& host) {
+        auto* window = new TfrmPlayWindow(session, host, switches);
+        QObject::connect(window, &TfrmPlayWindow::WordPicked, window,
+                         Guarded([window](const QByteArray& word, const QPoint&) {
+                             LookUpClickedWord(word, window->ShownEnglish());
+                         }));
+        return window;
+    };
+    parts.chooseFilm = [](QWidget* parent) {
+        return ChooseClassroomFilm(parent, &TfrmSelectFlim::Choose);
+    };
+    parts.startupFilm = &FindStartupFilm;
+    return parts;
+}
+
+void InstallDictionaryWindows(TfrmConsole& console) {
+    InstallPhoneticFontHook();
+    InstallSimpleDictionaryHooks();
+    CreateDictionaryPopups(&console);
+    QObject::connect(console.mnuWordHistory, &QAction::triggered, &console,
+                     Guarded([&console](bool) { TfrmWordHistory::Execute(&console); }));
+}
+
+void LookUpClickedWord(const QByteArray& word, const QByteArray& sentence) {
+    if (ShowWordMeaning(word)) {
+        AddToWordHistory(LastWord, LastMeaning, sentence);
+        return;
+    }
+    ShowSimpleDictionary(word);
+    AddToWordHistory(word, {}, sentence);
+}
+
+} // namespace tavora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/ConsoleParts.h"
+
+#include <QByteArray>
+
+namespace tavora {
+
+class SubtitleSwitches;
+class TfrmConsole;
+
+// The classroom assembled on its console: play windows whose word clicks look words up, the film
+// selection, and the dictionary windows.
+
+// What the classroom's console opens: play windows following the switches, the classroom's
+// film selection and start-up film.
+ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches);
+
+// Makes the dictionary windows available: the phonetic font and the simple dictionary when the
+// dictionary opens, the pop-up and lookup history now, the word history from the console's menu.
+void InstallDictionaryWindows(TfrmConsole& console);
+
+// A word (Big5) clicked in a subtitle sentence: its entry pops up and goes into the word history;
+// when no form of it is known, the simple dictionary opens on it and the word goes into the
+// history without a meaning.
+void LookUpClickedWord(const QByteArray& word, const QByteArray& sentence);
+
+} // namespace tavora
