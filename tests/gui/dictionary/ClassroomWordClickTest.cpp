@@ -1,0 +1,148 @@
+// A word clicked in the classroom's play window, on the real playback control and the shipped
+// dictionary: its entry pops up, or the simple dictionary opens on it; the word history keeps it
+// with its sentence.
+#include "TestSupport.h"
+#include "core/Discovery.h"
+#include "core/PlayWindowHost.h"
+#include "core/PlayerSession.h"
+#include "core/Startup.h"
+#include "dictionary/Classroom.h"
+#include "dictionary/DictionaryLibrary.h"
+#include "dictionary/EzMain.h"
+#include "dictionary/PhoneticFont.h"
+#include "dictionary/PopUp.h"
+#include "dictionary/SearchEngine.h"
+#include "dictionary/WordHistory.h"
+#include "media/ActiveMovie.h"
+#include "platform/MessagePump.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
+#include "study/MLField.h"
+#include "study/PlayW.h"
+#include "study/SubtitlePanel.h"
+#include "study/SubtitleSwitches.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+using namespace tavora;
+
+namespace {
+
+constexpr int kWait = 20000;
+const QString Film = QStringLiteral(TAVORA_MEDIA_FIXTURES_DIR "/film.mpg");
+
+class QuietHost : public PlayWindowHost {
+public:
+    QWidget* ConsoleWindow() override { return &console; }
+    void ShowConsole() override {}
+    void FilmMouseDown(Qt::MouseButton, const QPoint&) override {}
+    void AddFavourite() override {}
+    void OrganiseFavourites() override {}
+    void Capture() override {}
+    void ShowHint(const QString&) override {}
+    QWidget console;
+};
+
+} // namespace
+
+class ClassroomWordClickTest : public QObject {
+    Q_OBJECT
+
+    SubtitleSwitches switches_;
+    QuietHost host_;
+    std::unique_ptr<PlayerSession> session_;
+
+    TfrmPlayWindow* Play() const { return qobject_cast<TfrmPlayWindow*>(session_->PlayWindow()); }
+
+    // Opens the film with the fixture's subtitles and stops on the first sentence.
+    void OpenWithSubtitles(const char* fixture) {
+        Registry registry;
+        QVERIFY(registry.OpenKey(FilmRegistryKey(FilmKeyOf(Film)), true));
+        registry.WriteString(
+            "SubTitle",
+            QDir(ProgramDir())
+                .relativeFilePath(QString(TAVORA_PLAYWINDOW_FIXTURES_DIR "/") + fixture));
+        session_->Open(Film);
+        QTRY_VERIFY_WITH_TIMEOUT(session_->MediaControlsEnabled(), kWait);
+        session_->Pause();
+        session_->Seek(0.5);
+    }
+
+    // Clicks the word in the shown English sentence; the film is paused for the look-up.
+    void ClickWord(const QByteArray& word) {
+        TMLField* field = Play()->lblSubTitle;
+        QTRY_VERIFY_WITH_TIMEOUT(Play()->ShownEnglish().contains(word), kWait);
+        for (const TextRun& run : field->Runs()) {
+            const QByteArray text(run.Text, run.Len);
+            const qsizetype at = text.indexOf(word);
+            if (at < 0)
+                continue;
+            // The middle of the word, measured with the field's own font.
+            const QFontMetrics metrics(field->font());
+            const int x = run.Left + metrics.horizontalAdvance(QString::fromLatin1(text.left(at))) +
+                          metrics.horizontalAdvance(QString::fromLatin1(word)) / 2;
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(x, (run.Top + run.Bottom) / 2));
+            return;
+        }
+        QFAIL(qPrintable("no run holds " + word));
+    }
+
+private slots:
+    void initTestCase() {
+        test::UseCLocale();
+        QVERIFY(InstallPhoneticFont([](const QString&) {}, PhoneticFontFile()));
+        QVERIFY(DictionaryLibrary::Instance().Bind([](const QString&, const QString&) {}));
+        InstallSimpleDictionaryHooks();
+        OpenDictionary();
+        QVERIFY(SearchEngine && SearchEngine->FBase >= 0);
+        CreatePopUp(nullptr);
+    }
+
+    void init() {
+        Registry().DeleteKey(SettingsKey);
+        QVERIFY(Registry().OpenKey(SettingsKey, true));
+        Startup.ClassroomMode = true;
+        Startup.StudyFeatures = true;
+        WordHistory.Clear();
+        PopUp()->hide();
+        session_ = std::make_unique<PlayerSession>([this](PlayerSession& session) {
+            return ClassroomConsoleParts(switches_).createPlayWindow(session, host_);
+        });
+    }
+
+    void cleanup() {
+        session_.reset();
+        PumpMessages();
+    }
+
+    void cleanupTestCase() { CloseDictionary(); }
+
+    void aKnownFormPopsUpItsHeadword() {
+        OpenWithSubtitles("steps");
+        ClickWord("morning");
+        QVERIFY(PopUp()->isVisible());
+        QCOMPARE(LastWord, QByteArray("morning"));
+        QCOMPARE(WordHistory.HistoryWords(), QList<QByteArray>{"morning"});
+        QCOMPARE(WordHistory.HistoryMeanings().first(), LastMeaning);
+        QCOMPARE(WordHistory.HistorySentences().first(), QByteArray("Good morning, I can't stop."));
+        QTRY_COMPARE_WITH_TIMEOUT(Play()->ActMovie1->CurrentState(), int(TActiveMovie::Paused),
+                                  kWait);
+    }
+
+    void anUnknownWordOpensTheSimpleDictionary() {
+        OpenWithSubtitles("unknown");
+        ClickWord("zorblat");
+        QVERIFY(!PopUp()->isVisible());
+        QVERIFY(SimpleDictionary() && SimpleDictionary()->isVisible());
+        QCOMPARE(SimpleDictionary()->inKeyin->text(), QString("zorblat"));
+        QCOMPARE(WordHistory.HistoryWords(), QList<QByteArray>{"zorblat"});
+        QCOMPARE(WordHistory.HistoryMeanings().first(), QByteArray());
+        QCOMPARE(WordHistory.HistorySentences().first(), QByteArray("The zorblat ate it."));
+    }
+};
+
+QTEST_MAIN(ClassroomWordClickTest)
+#include "ClassroomWordClickTest.moc"
