@@ -1,5 +1,6 @@
 #include "dictionary/DictField.h"
 
+#include "dictionary/EntryText.h"
 #include "study/MLField.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace tavora {
 namespace {
 
 constexpr char kSenseEnd = '\x01';
-constexpr char kPartEnd = '\x02';
 // A transcription shorter than this is shown as the fixed text below.
 constexpr std::size_t kMinPhonetic = 2;
 constexpr std::string_view kNoPhonetic = "[..]";
@@ -40,8 +40,7 @@ void TDictField::Show(TMLField& field, const QByteArray& entry, const QByteArray
     FBuffer.reserve(static_cast<qsizetype>(word.size() + 1 + text.size() + 6 * senses));
     hasEntry_ = true;
     headword_ = Append(word);
-    if (text.front() != kSenseEnd)
-        Expand(text);
+    Expand(text);
     Layout(field);
 }
 
@@ -103,28 +102,15 @@ int TDictField::SenseCount() const {
     return static_cast<int>(FSenses.size());
 }
 
-// Senses end at a byte 1 and need two byte 2s: label, transcription, meaning. The first sense
-// that lacks one ends the expansion.
 void TDictField::Expand(std::string_view entry) {
-    std::size_t start = 0;
-    while (start < entry.size()) {
-        const std::size_t end = std::min(entry.find(kSenseEnd, start), entry.size());
-        const std::string_view sense = entry.substr(start, end - start);
-        const std::size_t label = sense.find(kPartEnd);
-        if (label == sense.npos)
-            return;
-        const std::size_t phonetic = sense.find(kPartEnd, label + 1);
-        if (phonetic == sense.npos)
-            return;
-        const std::string_view transcription = sense.substr(label + 1, phonetic - label - 1);
+    for (const EntrySense& sense : EntrySenses(entry)) {
         Sense expanded;
-        expanded.Label = AppendEnclosed('<', sense.substr(0, label), '>');
-        expanded.Phonetic = transcription.size() < kMinPhonetic
+        expanded.Label = AppendEnclosed('<', sense.Label, '>');
+        expanded.Phonetic = sense.Phonetic.size() < kMinPhonetic
                                 ? Append(kNoPhonetic)
-                                : AppendEnclosed('[', transcription, ']');
-        expanded.Meaning = Append(sense.substr(phonetic + 1));
+                                : AppendEnclosed('[', sense.Phonetic, ']');
+        expanded.Meaning = Append(sense.Meaning);
         FSenses.push_back(expanded);
-        start = end + 1;
     }
 }
 
