@@ -59,6 +59,8 @@ int main(int argc, char* argv[]) {
 
     console.show();
     app.exec();
+    // The console closed it already, unless a page fill was running then.
+    CloseDictionary();
     DictionaryLibrary::Instance().Release();
     return 0;
 }

@@ -230,10 +230,17 @@ void OpenDictionary() {
         DictionaryStartHooks.CreateSimpleDictionary();
 }
 
-void CloseDictionary() {
+bool CloseDictionary() {
+    if (SearchEngine && SearchEngine->FBusy) {
+        // A page fill further down the stack still uses the engine: it is told to stop, and the
+        // dictionary goes at the next call, once the fill has returned.
+        SearchEngine->FCancel = true;
+        return false;
+    }
     SearchEngine.reset();
     if (DictionaryStartHooks.ReleaseSimpleDictionary)
         DictionaryStartHooks.ReleaseSimpleDictionary();
+    return true;
 }
 
 void LoadInterfaceSounds() {

@@ -94,8 +94,10 @@ extern DictionaryHooks DictionaryStartHooks;
 // Creates SearchEngine with ten headwords a page, makes the phonetic font available, opens
 // ProgramDir() + "vezed.xdb" and creates the simple-dictionary window.
 void OpenDictionary();
-// Frees SearchEngine (closing the database), then releases the simple-dictionary window.
-void CloseDictionary();
+// Frees SearchEngine (closing the database), then releases the simple-dictionary window. While a
+// page fill runs (the close came from the messages it lets run) both stay, the fill is told to
+// cancel, and false is given: call again once the fill has returned.
+bool CloseDictionary();
 
 // Interface sounds of the dictionary windows, by slot.
 enum InterfaceSound { isClick = 0, isTyping = 1, isRefused = 2, isDrag = 3 };

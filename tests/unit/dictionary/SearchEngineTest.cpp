@@ -256,6 +256,25 @@ TEST_F(ProgramFolderTest, OpenAndCloseDictionaryRunTheHooksInOrder) {
     DictionaryStartHooks = {};
 }
 
+// The console may close while a page fill lets messages run; the fill still needs the engine.
+TEST_F(ProgramFolderTest, CloseDuringAPageFillWaitsForTheFill) {
+    ASSERT_TRUE(QFile::copy(TAVORA_SMALL_XDB, dir_.filePath("vezed.xdb")));
+    int released = 0;
+    DictionaryStartHooks = {{}, {}, [&] { ++released; }};
+    OpenDictionary();
+    ASSERT_TRUE(SearchEngine);
+    SearchEngine->FBusy = true;
+    EXPECT_FALSE(CloseDictionary());
+    ASSERT_TRUE(SearchEngine);
+    EXPECT_TRUE(SearchEngine->FCancel);
+    EXPECT_EQ(released, 0);
+    SearchEngine->FBusy = false;
+    EXPECT_TRUE(CloseDictionary());
+    EXPECT_FALSE(SearchEngine);
+    EXPECT_EQ(released, 1);
+    DictionaryStartHooks = {};
+}
+
 TEST_F(ProgramFolderTest, InterfaceSoundsFillTheSlotsAndMissingOnesStaySilent) {
     QDir(dir_.path()).mkdir("wave");
     // a short RIFF WAVE file of silence
