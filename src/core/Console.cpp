@@ -285,6 +285,9 @@ void TfrmConsole::CreateMenus() {
     QMenu* help = menuBar()->addMenu("說明(&H)");
     mnuHelpContext = help->addAction("內容(&C)");
     mnuAbout = help->addAction("關於(&A)");
+
+    mnuSetHideWord = NewAction(this, "設定單字隱藏比例(&P)");
+    mnuSetHideWord->setVisible(false);
 }
 
 void TfrmConsole::CreateContextMenus() {
@@ -380,6 +383,10 @@ void TfrmConsole::ConnectHandlers() {
     });
     connect(mnuHelpContext, &QAction::triggered, this,
             Guarded([] { ShowHelp(Startup.HelpFileName, HelpContext); }));
+    onAction(mnuSetHideWord, [this] {
+        if (parts_.editHiddenWords)
+            parts_.editHiddenWords(this);
+    });
 }
 
 void TfrmConsole::ConnectSession() {
@@ -683,8 +690,10 @@ bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
     if (watched == centralWidget() && type == QEvent::Resize) {
         Layout::PlaceRows(*this);
     } else if ((watched == sbnPrev || watched == sbnNext) &&
-               (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
-        // Any mouse button scans, for as long as it is held.
+               (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                type == QEvent::MouseButtonRelease)) {
+        // Any mouse button scans, for as long as it is held; the second press of a quick double
+        // click arrives as the double click.
         RunGuarded([&] {
             if (type == QEvent::MouseButtonRelease)
                 session_->ScanRelease();

@@ -158,6 +158,8 @@ public:
     QAction* mnuStayOnTop;
     QAction* mnuHelpContext;
     QAction* mnuAbout;
+    // Hidden: in no menu, it opens the hidden-word settings.
+    QAction* mnuSetHideWord;
     // Context menu and the speed pop-up.
     QMenu* PopupMenu1;
     QAction* mnuPopPlay;

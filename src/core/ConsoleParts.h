@@ -29,6 +29,8 @@ struct ConsoleParts {
     std::function<FilmRequest(QWidget* parent)> chooseFilm;
     // Classroom mode: the film named on the command line, once found (else nothing opens).
     std::function<std::optional<QString>(QWidget* parent)> startupFilm;
+    // The hidden-word settings dialog, shown modally (the console's hidden item).
+    std::function<void(QWidget* parent)> editHiddenWords;
 };
 
 } // namespace tavora

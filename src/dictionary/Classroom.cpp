@@ -9,6 +9,7 @@
 #include "dictionary/WordHistory.h"
 #include "platform/ErrorReport.h"
 #include "study/ClassroomFilms.h"
+#include "study/Hide.h"
 #include "study/PlayW.h"
 #include "study/SelFlim.h"
 
@@ -30,6 +31,7 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
         return ChooseClassroomFilm(parent, &TfrmSelectFlim::Choose);
     };
     parts.startupFilm = &FindStartupFilm;
+    parts.editHiddenWords = &TfrmSetHide::Edit;
     return parts;
 }
 

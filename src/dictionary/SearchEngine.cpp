@@ -135,8 +135,11 @@ std::string TSearchEngine::ReadField(int32_t field) const {
 }
 
 int TSearchEngine::Lookup(int step, const std::string& word, std::vector<TWordItem>& page) {
-    if (FBase < 0 || library_.CDBCmd(FBase + cmdSeek, MakeSearchKey(word).c_str()) < 0)
+    if (FBase < 0)
         return 0;
+    // No headword at or after the word: the caller shows the previous page again.
+    if (library_.CDBCmd(FBase + cmdSeek, MakeSearchKey(word).c_str()) < 0)
+        return FCount;
     FillPage(step < 0 ? -1 : 1, page);
     return FCount;
 }

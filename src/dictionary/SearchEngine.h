@@ -49,7 +49,7 @@ public:
     std::string ReadField(int32_t field) const;
     // Places the database on the nearest headword of `word` and fills `page` forward (step +1) or
     // backward (step -1), markers included; gives FCount. When no headword is at or after the
-    // word, `page` and FCount stay as they were and 0 is given.
+    // word, `page` and FCount stay as they were and FCount is given; without a database, 0.
     int Lookup(int step, const std::string& word, std::vector<TWordItem>& page);
     // True when `word` (letter case ignored) is a headword; the database then stays on it.
     bool WordExists(const std::string& word);

@@ -30,6 +30,9 @@ TfrmSetHide::TfrmSetHide(QWidget* parent)
       bbnCancel(NewCancelButton(this)) {
     setWindowTitle(QStringLiteral("設定隱藏單字比例"));
     sedPercent->setRange(0, 75);
+    // An emptied box (no number) counts as 0: it is corrected to the value nearest 0, not back to
+    // the last one.
+    sedPercent->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     cmbSymbol->setEditable(true);
     cmbSymbol->addItems({"?", "*", "_", "%", "&", "$", "#", "@"});
     // One printable single-byte character, so that the hidden text keeps its byte length.

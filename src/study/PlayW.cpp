@@ -27,6 +27,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
@@ -118,6 +119,8 @@ void TfrmPlayWindow::CreateSubtitleParts() {
         connect(wordClick_, &TSubtitleWordClick::WordPicked, this, &TfrmPlayWindow::WordPicked);
     }
     ConnectTools();
+    // The switch outlives the film: the button starts in its state.
+    Panel1->sbnHideWord->setChecked(switches_.mnuHideWord->isChecked());
     connect(switches_.mnuHideWord, &QAction::toggled, this, &TfrmPlayWindow::mnuHideWordToggled);
     connect(switches_.mnuShowEngText, &QAction::toggled, this,
             &TfrmPlayWindow::mnuShowEngTextToggled);
@@ -138,8 +141,7 @@ void TfrmPlayWindow::ConnectTools() {
     onClick(p.sbnEngText, [this] { ForceRedisplay(); });
     onClick(p.sbnChiText, [this] { sbnChiTextClick(); });
     onClick(p.sbnDefChiText, [this] { sbnDefChiTextClick(); });
-    onClick(p.sbnHideWord,
-            [this] { switches_.mnuHideWord->setChecked(Panel1->sbnHideWord->isChecked()); });
+    onClick(p.sbnHideWord, [this] { switches_.mnuHideWord->toggle(); });
     if (ticker_) {
         connect(p.mnuRepeatSent, &QAction::toggled, this,
                 [this](bool on) { ticker_->RepeatMode = on; });
@@ -388,6 +390,15 @@ void TfrmPlayWindow::PlaceControls() {
     Panel1->setGeometry(0, height() - panel, width(), panel);
     if (ActMovie1 && movieAligned_)
         ActMovie1->setGeometry(0, 0, width(), height() - panel);
+}
+
+bool TfrmPlayWindow::event(QEvent* event) {
+    // The hints of the buttons and of the menu items rise to the window; the console shows them.
+    if (event->type() == QEvent::StatusTip) {
+        host_.ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return SessionPlayWindow::event(event);
 }
 
 void TfrmPlayWindow::resizeEvent(QResizeEvent* event) {

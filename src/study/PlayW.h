@@ -78,6 +78,7 @@ signals:
     void WordPicked(const QByteArray& word, const QPoint& globalPos);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -5,12 +5,14 @@
 #include "TestSupport.h"
 #include "core/Discovery.h"
 #include "core/Startup.h"
+#include "dictionary/Classroom.h"
 #include "media/ActiveMovie.h"
 #include "media/MovieSizeRule.h"
 #include "platform/MessagePump.h"
 #include "platform/Registry.h"
 #include "study/ClassroomFilms.h"
 #include "study/PlayW.h"
+#include "study/SubtitlePanel.h"
 #include "study/SubtitleSwitches.h"
 
 #include <QAbstractButton>
@@ -26,6 +28,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -137,6 +140,14 @@ private:
         write(registry);
     }
 
+    // Moves the mouse onto the widget from the corner of its window, as the user would: the move
+    // from one widget to the other is what brings the leave and enter events.
+    static void Hover(QWidget* widget) {
+        QWidget* window = widget->window();
+        QTest::mouseMove(window->windowHandle(), QPoint(0, 0));
+        QTest::mouseMove(window->windowHandle(), widget->mapTo(window, widget->rect().center()));
+    }
+
     // Sends the key to the control that has the focus, as the keyboard would.
     void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
         console_->activateWindow();
@@ -157,6 +168,7 @@ private slots:
     void init() {
         Registry().DeleteKey(SettingsKey);
         Startup.ClassroomMode = false;
+        Startup.StudyFeatures = false;
         Startup.FilmArgument.clear();
         selections_ = 0;
         modalsSeen_.clear();
@@ -288,6 +300,18 @@ private slots:
         QVERIFY(!console_->Session().ScanTimer()->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - to) < 0.05, kWait);
         QCOMPARE(console_->Session().Scan().Step(), 1);
+    }
+
+    void quickDoubleClickScansTwice() {
+        console_->mnuAdvancePanelClick();
+        OpenAndWait(Fixture("film.mpg"));
+        PauseAt(0.5);
+        // The window system turns the second press into a double click.
+        QWidget* button = console_->sbnNext;
+        QTest::mouseDClick(console_->windowHandle(), Qt::LeftButton, {},
+                           button->mapTo(console_.get(), button->rect().center()));
+        QVERIFY(!console_->Session().ScanTimer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 2.5) < 0.05, kWait);
     }
 
     void scanningSpeedsUpWhileHeld() {
@@ -484,6 +508,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QRect(QPoint(0, 0), screen).contains(Play()->frameGeometry()),
                                  kWait);
         QVERIFY(Play()->x() < screen.width() - 170);
+    }
+
+    void hintsOfTheConsoleAndItsPlayWindowGoToTheStatusBar() {
+        Startup.StudyFeatures = true; // the play window has its subtitle panel
+        OpenAndWait(Fixture("film.mpg"));
+        Hover(console_->sbnPlay);
+        QCOMPARE(console_->StatusBar1->currentMessage(), QString("播放(Ctrl+R)"));
+        Hover(console_->Panel8);
+        QCOMPARE(console_->StatusBar1->currentMessage(), QString());
+        Play()->resize(400, Play()->height()); // wide enough for the whole tool row
+        Hover(Play()->Panel1->sbnHideWord);
+        QCOMPARE(console_->StatusBar1->currentMessage(), QString("部份隱藏單字"));
+    }
+
+    void hiddenItemOpensTheHiddenWordSettings() {
+        console_ = std::make_unique<TfrmConsole>(ClassroomConsoleParts(switches_));
+        QAction* item = nullptr;
+        for (QAction* action : console_->findChildren<QAction*>()) {
+            if (action->text() == "設定單字隱藏比例(&P)")
+                item = action;
+        }
+        QVERIFY(item);
+        QVERIFY(!item->isVisible());
+        QVERIFY(item->associatedObjects().isEmpty()); // in no menu
+        QWidget* parent = nullptr;
+        AnswerModal([&parent](QWidget* modal) { parent = modal->parentWidget(); });
+        item->trigger();
+        QCOMPARE(modalsSeen_, QStringList{"tavora::TfrmSetHide"});
+        QCOMPARE(parent, console_.get());
     }
 
     void closeFilmReleasesThePlayWindow() {

@@ -20,12 +20,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
+#include <stdexcept>
 
 using namespace tavora;
 
@@ -57,6 +60,22 @@ public:
     QWidget console;
     QStringList calls;
 };
+
+// Breaks while it fits itself to the opened film, as a control failing in the middle of the
+// open-complete handling would.
+class FailingPlayWindow : public TfrmPlayWindow {
+public:
+    using TfrmPlayWindow::TfrmPlayWindow;
+    void FitToMovie(int) override { throw std::runtime_error("the control broke"); }
+};
+
+// Moves the mouse onto the widget from the corner of its window, as the user would: the move
+// from one widget to the other is what brings the leave and enter events.
+void Hover(QWidget* widget) {
+    QWidget* window = widget->window();
+    QTest::mouseMove(window->windowHandle(), QPoint(0, 0));
+    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, widget->rect().center()));
+}
 
 } // namespace
 
@@ -167,6 +186,63 @@ private slots:
         QVERIFY(switches_->mnuHideWord->isChecked());
         switches_->mnuHideWord->trigger();
         QVERIFY(!window->Panel1->sbnHideWord->isChecked());
+    }
+
+    void hiddenWordButtonTogglesTheSwitchThatOutlivesTheFilm() {
+        OpenFilm();
+        Play()->Panel1->sbnHideWord->click();
+        QVERIFY(switches_->mnuHideWord->isChecked());
+        session_->Close();
+        // The next film's button shows the switch, and its first click turns hiding off.
+        OpenFilm();
+        TfrmPlayWindow* window = Play();
+        QVERIFY(window->Panel1->sbnHideWord->isChecked());
+        window->Panel1->sbnHideWord->click();
+        QVERIFY(!switches_->mnuHideWord->isChecked());
+        QVERIFY(!window->Panel1->sbnHideWord->isChecked());
+        window->Panel1->sbnHideWord->click();
+        QVERIFY(switches_->mnuHideWord->isChecked());
+        QVERIFY(window->Panel1->sbnHideWord->isChecked());
+    }
+
+    void failedOpenCompleteLeavesControlsAndToolsOn() {
+        session_ = std::make_unique<PlayerSession>([this](PlayerSession& session) {
+            return new FailingPlayWindow(session, host_, *switches_);
+        });
+        QStringList reported;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&reported] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                reported << box->text();
+                box->reject();
+            }
+        });
+        answer.start();
+        session_->Open(Film);
+        QTRY_COMPARE_WITH_TIMEOUT(reported, QStringList{"the control broke"}, kWait);
+        QVERIFY(session_->MediaControlsEnabled());
+        // The film runs on: the transport buttons follow its state, as after any opening.
+        TSubtitlePanel& panel = *Play()->Panel1;
+        QTRY_COMPARE_WITH_TIMEOUT(Play()->ActMovie1->CurrentState(), int(TActiveMovie::Running),
+                                  kWait);
+        for (QToolButton* tool : panel.Tools())
+            QVERIFY2(tool->isEnabled() == (tool != panel.sbnPlay), qPrintable(tool->objectName()));
+    }
+
+    void hintsOfButtonsAndMenuItemsReachTheConsole() {
+        OpenFilm();
+        Play()->resize(400, Play()->height()); // wide enough for the whole tool row
+        TSubtitlePanel& panel = *Play()->Panel1;
+        Hover(panel.sbnHideWord);
+        Hover(panel.sbnUp);
+        panel.mnuSentRepCount->popup(panel.sbnConsole->mapToGlobal(QPoint()));
+        panel.mnuSentRepCount->setActiveAction(panel.mnuRep3);
+        panel.mnuSentRepCount->close();
+        const QStringList hints = host_.calls.filter("ShowHint");
+        // Leaving a button and closing the menu clear the hint.
+        QCOMPARE(hints, QStringList({"ShowHint 部份隱藏單字", "ShowHint ", "ShowHint 上一句",
+                                     "ShowHint 重覆句子三次", "ShowHint "}));
     }
 
     void missingSubtitlesPlayWithoutThem() {

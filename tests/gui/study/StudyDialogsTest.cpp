@@ -73,6 +73,31 @@ private slots:
         QCOMPARE(Study.HideUnit, int(HideSingleLetters));
     }
 
+    void setHideCountsAnEmptiedPercentageAsZero_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("Enter in the box") << true;
+        QTest::newRow("OK clicked") << false;
+    }
+    void setHideCountsAnEmptiedPercentageAsZero() {
+        QFETCH(bool, byEnter);
+        Study.HidePercent = 30;
+        Study.HideSymbol = "_";
+        WhenShown<TfrmSetHide>([byEnter](TfrmSetHide* d) {
+            d->sedPercent->selectAll();
+            QTest::keyClick(d->sedPercent, Qt::Key_Backspace);
+            QCOMPARE(d->sedPercent->text(), QString());
+            if (byEnter)
+                QTest::keyClick(d->sedPercent, Qt::Key_Return);
+            else
+                d->bbnOk->click();
+            if (d->isVisible()) // not closed by OK: fail on the stored value, not on a hang
+                d->reject();
+        });
+        TfrmSetHide::Edit(nullptr);
+        QCOMPARE(Study.HidePercent, 0);
+        QCOMPARE(Study.HideSymbol, QString("_"));
+    }
+
     void setHideRefusesAnEmptySymbolAndCancelStoresNothing() {
         Study.HidePercent = 30;
         Study.HideSymbol = "_";

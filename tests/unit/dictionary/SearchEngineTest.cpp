@@ -144,12 +144,13 @@ TEST_F(SearchEngineTest, LongHeadwordIsCutToFortyCharacters) {
     EXPECT_EQ(page[1].Text, "supercalifragilisticexpialidocious-and-m");
 }
 
-TEST_F(SearchEngineTest, FailedSeekLeavesThePage) {
+TEST_F(SearchEngineTest, FailedSeekLeavesThePageAndGivesItsCount) {
     OpenSmall();
     std::vector<TWordItem> page;
     engine_->Lookup(1, "bed", page);
     const std::vector<TWordItem> before = page;
-    EXPECT_EQ(engine_->Lookup(1, "zzz", page), 0);
+    // The caller shows the previous page again, with its count.
+    EXPECT_EQ(engine_->Lookup(1, "zzz", page), 12);
     EXPECT_EQ(engine_->FCount, 12);
     EXPECT_EQ(TSearchEngine::ItemsToText(page, 12), TSearchEngine::ItemsToText(before, 12));
 }
