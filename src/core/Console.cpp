@@ -1,7 +1,10 @@
 #include "core/Console.h"
 
+#include "core/AddFavor.h"
 #include "core/ConsoleIcons.h"
 #include "core/Discovery.h"
+#include "core/Favorite.h"
+#include "core/GoToPos.h"
 #include "core/Layout.h"
 #include "core/Startup.h"
 #include "core/TimeFormat.h"
@@ -119,6 +122,8 @@ TfrmConsole::TfrmConsole(ConsoleParts parts, QWidget* parent)
     CreateContextMenus();
     ConnectHandlers();
     ConnectSession();
+    CreateDialogs();
+    ConnectDialogs();
 
     FirstShow = true;
     SavedInfoHeight = Panel8->height();
@@ -380,6 +385,30 @@ void TfrmConsole::ConnectHandlers() {
     });
     connect(mnuHelpContext, &QAction::triggered, this,
             Guarded([] { ShowHelp(Startup.HelpFileName, HelpContext); }));
+}
+
+void TfrmConsole::CreateDialogs() {
+    frmAddFavorites = new TfrmAddFavorites(*session_, this);
+    frmGoTo = new TfrmGoTo(*session_, this);
+}
+
+void TfrmConsole::ConnectDialogs() {
+    // The dialogs work on the open film; without one they do not open.
+    auto withFilm = [this](auto* sender, auto signal, auto open) {
+        connect(sender, signal, this, Guarded([this, open] {
+                    if (session_->Movie())
+                        open();
+                }));
+    };
+    auto showKept = [](QDialog* dialog) {
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    };
+    withFilm(mnuAddBookMark, &QAction::triggered, [=, this] { showKept(frmAddFavorites); });
+    withFilm(mnuOBookMark, &QAction::triggered,
+             [this] { TfrmFavorites::Execute(*session_, this); });
+    withFilm(sbnGoTo, &QToolButton::clicked, [=, this] { showKept(frmGoTo); });
 }
 
 void TfrmConsole::ConnectSession() {

@@ -21,6 +21,9 @@ class QToolButton;
 
 namespace tavora {
 
+class TfrmAddFavorites;
+class TfrmGoTo;
+
 // Says that the playback control is missing or broken.
 void ShowPlayerMissing(QWidget* parent);
 
@@ -171,6 +174,10 @@ public:
     QMenu* pupRate;
     std::array<QAction*, RateCount> mnuPopRates;
 
+    // Dialogs kept for the whole run; they follow the session's film.
+    TfrmAddFavorites* frmAddFavorites;
+    TfrmGoTo* frmGoTo;
+
 signals:
     // In classroom mode at the first show, before the layout and the start-up opening.
     void OpenDictionary();
@@ -190,6 +197,8 @@ private:
     void CreateMenus();
     void CreateContextMenus();
     void ConnectHandlers();
+    void CreateDialogs();
+    void ConnectDialogs();
     void ConnectSession();
     void EnableMediaControls(bool enabled);
     void ShowMovieState(int state);

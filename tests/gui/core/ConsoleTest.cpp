@@ -3,7 +3,11 @@
 #include "core/Console.h"
 
 #include "TestSupport.h"
+#include "core/AddFavor.h"
 #include "core/Discovery.h"
+#include "core/Favorite.h"
+#include "core/FavouritesStore.h"
+#include "core/GoToPos.h"
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
 #include "media/MovieSizeRule.h"
@@ -24,12 +28,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -649,6 +655,34 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
         else
             QVERIFY(!console_->CurrentPlayWindow());
+    }
+
+    void favouriteAndGoToCommandsNeedAFilmAndCloseWithIt() {
+        console_->mnuAddBookMark->trigger();
+        console_->mnuOBookMark->trigger();
+        QVERIFY(!console_->frmAddFavorites->isVisible());
+        QVERIFY(modalsSeen_.isEmpty());
+        OpenAndWait(Fixture("film.mpg"));
+        Registry registry;
+        FavouritesStore(registry, {}, console_->Session().FilmKey()).AddUser({1.5, 2.5, "Mine"});
+        // F9: the favourites dialog; the chosen passage shows in the selection labels.
+        AnswerModal([](QWidget* modal) {
+            auto* list = qobject_cast<TfrmFavorites*>(modal);
+            QVERIFY(list);
+            list->ltvFavorites->setCurrentItem(list->ltvFavorites->topLevelItem(0));
+            list->bbnOk->click();
+        });
+        PressKey(Qt::Key_F9, Qt::NoModifier);
+        QCOMPARE(modalsSeen_, QStringList{"tavora::TfrmFavorites"});
+        QCOMPARE(console_->lblStart->text(), QString("00:00:01"));
+        QCOMPARE(console_->lblEnd->text(), QString("00:00:02"));
+        PressKey(Qt::Key_F8, Qt::NoModifier);
+        QVERIFY(console_->frmAddFavorites->isVisible());
+        console_->sbnGoTo->click();
+        QVERIFY(console_->frmGoTo->isVisible());
+        console_->CloseFilm();
+        QVERIFY(!console_->frmAddFavorites->isVisible());
+        QVERIFY(!console_->frmGoTo->isVisible());
     }
 };
 
