@@ -1,11 +1,13 @@
 #include "core/Console.h"
 
 #include "core/AddFavor.h"
+#include "core/Capture.h"
 #include "core/ConsoleIcons.h"
 #include "core/Discovery.h"
 #include "core/Favorite.h"
 #include "core/GoToPos.h"
 #include "core/Layout.h"
+#include "core/ShowPic.h"
 #include "core/Startup.h"
 #include "core/TimeFormat.h"
 #include "media/ActiveMovie.h"
@@ -390,6 +392,8 @@ void TfrmConsole::ConnectHandlers() {
 void TfrmConsole::CreateDialogs() {
     frmAddFavorites = new TfrmAddFavorites(*session_, this);
     frmGoTo = new TfrmGoTo(*session_, this);
+    frmShowPicture = new TfrmShowPicture(this);
+    capture_ = std::make_unique<FrameCapture>(*session_, *frmShowPicture, this);
 }
 
 void TfrmConsole::ConnectDialogs() {
@@ -409,6 +413,12 @@ void TfrmConsole::ConnectDialogs() {
     withFilm(mnuOBookMark, &QAction::triggered,
              [this] { TfrmFavorites::Execute(*session_, this); });
     withFilm(sbnGoTo, &QToolButton::clicked, [=, this] { showKept(frmGoTo); });
+    connect(sbnCapture, &QToolButton::clicked, this, Guarded([this] {
+                if (mnuFromScreen->isChecked())
+                    capture_->CaptureFromScreen(mnuShowPicture->isChecked());
+                else
+                    capture_->CaptureFromFile(mnuShowPicture->isChecked());
+            }));
 }
 
 void TfrmConsole::ConnectSession() {

@@ -21,8 +21,10 @@ class QToolButton;
 
 namespace tavora {
 
+class FrameCapture;
 class TfrmAddFavorites;
 class TfrmGoTo;
+class TfrmShowPicture;
 
 // Says that the playback control is missing or broken.
 void ShowPlayerMissing(QWidget* parent);
@@ -177,6 +179,7 @@ public:
     // Dialogs kept for the whole run; they follow the session's film.
     TfrmAddFavorites* frmAddFavorites;
     TfrmGoTo* frmGoTo;
+    TfrmShowPicture* frmShowPicture;
 
 signals:
     // In classroom mode at the first show, before the layout and the start-up opening.
@@ -216,6 +219,7 @@ private:
 
     ConsoleParts parts_;
     std::unique_ptr<PlayerSession> session_;
+    std::unique_ptr<FrameCapture> capture_;
     QString openDialogFolder_;
     QPoint ratePoint_;
 };

@@ -8,6 +8,7 @@
 #include "core/Favorite.h"
 #include "core/FavouritesStore.h"
 #include "core/GoToPos.h"
+#include "core/ShowPic.h"
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
 #include "media/MovieSizeRule.h"
@@ -683,6 +684,24 @@ private slots:
         console_->CloseFilm();
         QVERIFY(!console_->frmAddFavorites->isVisible());
         QVERIFY(!console_->frmGoTo->isVisible());
+    }
+
+    void captureFollowsTheOptionMenu() {
+        QVERIFY(console_->mnuFromFile->isChecked() && console_->mnuShowPicture->isChecked());
+        OpenAndWait(Fixture("film.mpg"));
+        console_->mnuSizes[1]->trigger();
+        PressKey(Qt::Key_F10, Qt::NoModifier);
+        QTRY_VERIFY(console_->frmShowPicture->isVisible());
+        QCOMPARE(console_->frmShowPicture->Picture().size(), QSize(160, 120));
+        console_->mnuFromScreen->trigger();
+        QVERIFY(!console_->mnuFromFile->isChecked());
+        console_->sbnCapture->click();
+        QCOMPARE(console_->frmShowPicture->Picture().size(), Movie()->size());
+        QCOMPARE(Movie()->size(), QSize(320, 240));
+        // Without the picture window, the save dialog is offered.
+        console_->mnuShowPicture->trigger();
+        console_->sbnCapture->click();
+        QCOMPARE(modalsSeen_, QStringList{"QFileDialog"});
     }
 };
 
