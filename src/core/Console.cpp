@@ -1,5 +1,6 @@
 #include "core/Console.h"
 
+#include "core/About.h"
 #include "core/AddFavor.h"
 #include "core/Capture.h"
 #include "core/ConsoleIcons.h"
@@ -413,6 +414,8 @@ void TfrmConsole::ConnectDialogs() {
     withFilm(mnuOBookMark, &QAction::triggered,
              [this] { TfrmFavorites::Execute(*session_, this); });
     withFilm(sbnGoTo, &QToolButton::clicked, [=, this] { showKept(frmGoTo); });
+    connect(mnuAbout, &QAction::triggered, this,
+            Guarded([this](bool) { TfrmAbout::Execute(this); }));
     connect(sbnCapture, &QToolButton::clicked, this, Guarded([this] {
                 if (mnuFromScreen->isChecked())
                     capture_->CaptureFromScreen(mnuShowPicture->isChecked());

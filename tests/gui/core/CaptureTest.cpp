@@ -192,7 +192,8 @@ private slots:
         identify.start("identify", {"-format", "%w %h %m", path});
         QVERIFY(identify.waitForFinished(kWait));
         QCOMPARE(identify.exitCode(), 0);
-        QCOMPARE(identify.readAllStandardOutput(), QByteArray("160 120 BMP3")); // a Windows 3 bitmap
+        QCOMPARE(identify.readAllStandardOutput(),
+                 QByteArray("160 120 BMP3")); // a Windows 3 bitmap
     }
 
     void aFileThatCannotBeWrittenIsNamed() {

@@ -702,6 +702,8 @@ private slots:
         console_->mnuShowPicture->trigger();
         console_->sbnCapture->click();
         QCOMPARE(modalsSeen_, QStringList{"QFileDialog"});
+        console_->mnuAbout->trigger();
+        QCOMPARE(modalsSeen_, (QStringList{"QFileDialog", "tavora::TfrmAbout"}));
     }
 };
 
