@@ -22,8 +22,8 @@ constexpr int LogoSize = 72;
 
 const char* const ContactLines[] = {
     "Quillon Learning Media Co., Ltd.",
-    "E-mail: service@quillon.com.tw",
-    "Tel: (02) 2708-5520  Fax: (02) 2708-5521",
+    "E-mail: service@quillon.example",
+    "http://www.quillon.example",
 };
 
 // The maker's mark: a gold quill crossing a blue ring.
