@@ -117,6 +117,8 @@ void TfrmAddFavorites::showEvent(QShowEvent* event) {
     end_ = start_;
     ShowTime(start_, sedFromH, sedFromM, sedFromS);
     txtDescript->clear();
+    // The description is all there is to type while the film goes on.
+    txtDescript->setFocus();
     rbnAuto->setChecked(true);
     Timer1->start();
 }

@@ -131,7 +131,10 @@ void TfrmFavorites::bbnDeleteClick() {
     if (!item || RowOf(*item).source != FavoriteSource::User)
         return;
     delete item;
-    ShowDeleteFor(ltvFavorites->currentItem());
+    // No row is chosen after a deletion: OK then only stores the list.
+    ltvFavorites->setCurrentItem(nullptr);
+    ltvFavorites->clearSelection();
+    ShowDeleteFor(nullptr);
 }
 
 void TfrmFavorites::bbnOkClick() {

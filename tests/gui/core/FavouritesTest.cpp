@@ -190,8 +190,11 @@ private slots:
         list.bbnDelete->click();
         QCOMPARE(Descriptions(*list.ltvFavorites),
                  (QStringList{"Built one", "Built two", "u2", "u3"}));
-        list.ltvFavorites->clearSelection();
+        QVERIFY(!list.bbnDelete->isEnabled());
+        QVERIFY(list.ltvFavorites->selectedItems().isEmpty());
+        const double selectionEnd = Movie()->SelectionEnd();
         list.bbnOk->click();
+        QCOMPARE(Movie()->SelectionEnd(), selectionEnd);
         QCOMPARE(registry_.GetKeyNames(store.FavouritesKey()), (QStringList{"3", "4"}));
         QCOMPARE(store.AddUser({0, 0, "next"}), 1);
         // Built-in rows stay in the ini file, untouched.
