@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The classroom on the demo disc: a favourite added while the film plays is in the registry the
 # moment OK is pressed (the program is then killed outright), and the next run lists it and plays
-# it as the selection.
+# it as the selection. A frame captured from the decoder is saved as a 24-bit bitmap.
 # Usage: favourites.sh <Tavora executable> <tavora-reg tool> <disc folder> <demo.reg> <screens>
 set -euo pipefail
 tavora=$1
@@ -95,5 +95,24 @@ keys_to "我的最愛" key Return
 wait_for hidden "我的最愛" || fail "OK did not close the favourites dialog"
 sleep 1
 import -window root "$screens/played-as-selection.png"
+
+# F10 captures the decoded frame into the picture window; saved from there it is a 24-bit bitmap
+# of the film's own size (its pixels widened by their aspect, as the film is shown).
+IFS=, read -r width height aspect < <(ffprobe -v error -select_streams v:0 \
+  -show_entries stream=width,height,sample_aspect_ratio -of csv=p=0 "$disc/MPEGAV/AVSEQ01.DAT")
+film_size="$((width * ${aspect%:*} / ${aspect#*:})) $height"
+keys_to "Tavora" key F10
+wait_for shown "抓取的影像" || fail "F10 showed no picture"
+import -window root "$screens/capture.png"
+keys_to "抓取的影像" key alt+f
+sleep 0.5
+xdotool key s
+sleep 1
+xdotool type "$work/frame.bmp"
+xdotool key Return
+wait_for test -s "$work/frame.bmp" || fail "the picture was not saved"
+[ "$(identify -format '%w %h %m' "$work/frame.bmp")" = "$film_size BMP3" ] ||
+  fail "the saved picture is not a bitmap of $film_size"
+[ "$(od -An -tu2 -j28 -N2 "$work/frame.bmp" | tr -d ' ')" = 24 ] || fail "not 24 bits per pixel"
 kill -0 "$classroom" || fail "the classroom ended"
 echo "PASS"
