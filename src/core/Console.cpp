@@ -1,8 +1,14 @@
 #include "core/Console.h"
 
+#include "core/About.h"
+#include "core/AddFavor.h"
+#include "core/Capture.h"
 #include "core/ConsoleIcons.h"
 #include "core/Discovery.h"
+#include "core/Favorite.h"
+#include "core/GoToPos.h"
 #include "core/Layout.h"
+#include "core/ShowPic.h"
 #include "core/Startup.h"
 #include "core/TimeFormat.h"
 #include "media/ActiveMovie.h"
@@ -119,6 +125,8 @@ TfrmConsole::TfrmConsole(ConsoleParts parts, QWidget* parent)
     CreateContextMenus();
     ConnectHandlers();
     ConnectSession();
+    CreateDialogs();
+    ConnectDialogs();
 
     FirstShow = true;
     SavedInfoHeight = Panel8->height();
@@ -387,6 +395,40 @@ void TfrmConsole::ConnectHandlers() {
         if (parts_.editHiddenWords)
             parts_.editHiddenWords(this);
     });
+}
+
+void TfrmConsole::CreateDialogs() {
+    frmAddFavorites = new TfrmAddFavorites(*session_, this);
+    frmGoTo = new TfrmGoTo(*session_, this);
+    frmShowPicture = new TfrmShowPicture(this);
+    capture_ = std::make_unique<FrameCapture>(*session_, *frmShowPicture, this);
+}
+
+void TfrmConsole::ConnectDialogs() {
+    // The dialogs work on the open film; without one they do not open.
+    auto withFilm = [this](auto* sender, auto signal, auto open) {
+        connect(sender, signal, this, Guarded([this, open] {
+                    if (session_->Movie())
+                        open();
+                }));
+    };
+    auto showKept = [](QDialog* dialog) {
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    };
+    withFilm(mnuAddBookMark, &QAction::triggered, [=, this] { showKept(frmAddFavorites); });
+    withFilm(mnuOBookMark, &QAction::triggered,
+             [this] { TfrmFavorites::Execute(*session_, this); });
+    withFilm(sbnGoTo, &QToolButton::clicked, [=, this] { showKept(frmGoTo); });
+    connect(mnuAbout, &QAction::triggered, this,
+            Guarded([this](bool) { TfrmAbout::Execute(this); }));
+    connect(sbnCapture, &QToolButton::clicked, this, Guarded([this] {
+                if (mnuFromScreen->isChecked())
+                    capture_->CaptureFromScreen(mnuShowPicture->isChecked());
+                else
+                    capture_->CaptureFromFile(mnuShowPicture->isChecked());
+            }));
 }
 
 void TfrmConsole::ConnectSession() {

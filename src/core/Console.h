@@ -21,6 +21,11 @@ class QToolButton;
 
 namespace tavora {
 
+class FrameCapture;
+class TfrmAddFavorites;
+class TfrmGoTo;
+class TfrmShowPicture;
+
 // Says that the playback control is missing or broken.
 void ShowPlayerMissing(QWidget* parent);
 
@@ -173,6 +178,11 @@ public:
     QMenu* pupRate;
     std::array<QAction*, RateCount> mnuPopRates;
 
+    // Dialogs kept for the whole run; they follow the session's film.
+    TfrmAddFavorites* frmAddFavorites;
+    TfrmGoTo* frmGoTo;
+    TfrmShowPicture* frmShowPicture;
+
 signals:
     // In classroom mode at the first show, before the layout and the start-up opening.
     void OpenDictionary();
@@ -192,6 +202,8 @@ private:
     void CreateMenus();
     void CreateContextMenus();
     void ConnectHandlers();
+    void CreateDialogs();
+    void ConnectDialogs();
     void ConnectSession();
     void EnableMediaControls(bool enabled);
     void ShowMovieState(int state);
@@ -209,6 +221,7 @@ private:
 
     ConsoleParts parts_;
     std::unique_ptr<PlayerSession> session_;
+    std::unique_ptr<FrameCapture> capture_;
     QString openDialogFolder_;
     QPoint ratePoint_;
 };

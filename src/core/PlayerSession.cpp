@@ -247,6 +247,21 @@ void PlayerSession::CancelSelection() {
     emit SelectionChanged(movie->SelectionStart(), movie->SelectionEnd());
 }
 
+void PlayerSession::PlayPassage(double start, double end) {
+    TActiveMovie* movie = Movie();
+    if (!movie)
+        return;
+    if (start == end) {
+        movie->SetCurrentPosition(start);
+        return;
+    }
+    movie->Stop();
+    movie->SetSelectionStart(start);
+    movie->SetSelectionEnd(end);
+    movie->Run();
+    emit SelectionChanged(movie->SelectionStart(), movie->SelectionEnd());
+}
+
 void PlayerSession::SetWindowSize(int size) {
     windowSize_ = size;
     ApplyWindowSize();

@@ -89,6 +89,9 @@ public:
     void MarkSelectionStart();
     void MarkSelectionEnd();
     void CancelSelection();
+    // Plays the passage from start to end as the selection, or, when both are equal, only moves
+    // to that point.
+    void PlayPassage(double start, double end);
 
     // Window size 0..4 (film, double, a 16th/quarter/half of the screen).
     void SetWindowSize(int size);

@@ -3,7 +3,12 @@
 #include "core/Console.h"
 
 #include "TestSupport.h"
+#include "core/AddFavor.h"
 #include "core/Discovery.h"
+#include "core/Favorite.h"
+#include "core/FavouritesStore.h"
+#include "core/GoToPos.h"
+#include "core/ShowPic.h"
 #include "core/Startup.h"
 #include "dictionary/Classroom.h"
 #include "media/ActiveMovie.h"
@@ -26,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
@@ -33,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -702,6 +709,54 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
         else
             QVERIFY(!console_->CurrentPlayWindow());
+    }
+
+    void favouriteAndGoToCommandsNeedAFilmAndCloseWithIt() {
+        console_->mnuAddBookMark->trigger();
+        console_->mnuOBookMark->trigger();
+        QVERIFY(!console_->frmAddFavorites->isVisible());
+        QVERIFY(modalsSeen_.isEmpty());
+        OpenAndWait(Fixture("film.mpg"));
+        Registry registry;
+        FavouritesStore(registry, {}, console_->Session().FilmKey()).AddUser({1.5, 2.5, "Mine"});
+        // F9: the favourites dialog; the chosen passage shows in the selection labels.
+        AnswerModal([](QWidget* modal) {
+            auto* list = qobject_cast<TfrmFavorites*>(modal);
+            QVERIFY(list);
+            list->ltvFavorites->setCurrentItem(list->ltvFavorites->topLevelItem(0));
+            list->bbnOk->click();
+        });
+        PressKey(Qt::Key_F9, Qt::NoModifier);
+        QCOMPARE(modalsSeen_, QStringList{"tavora::TfrmFavorites"});
+        QCOMPARE(console_->lblStart->text(), QString("00:00:01"));
+        QCOMPARE(console_->lblEnd->text(), QString("00:00:02"));
+        PressKey(Qt::Key_F8, Qt::NoModifier);
+        QVERIFY(console_->frmAddFavorites->isVisible());
+        console_->sbnGoTo->click();
+        QVERIFY(console_->frmGoTo->isVisible());
+        console_->CloseFilm();
+        QVERIFY(!console_->frmAddFavorites->isVisible());
+        QVERIFY(!console_->frmGoTo->isVisible());
+    }
+
+    void captureFollowsTheOptionMenu() {
+        QVERIFY(console_->mnuFromFile->isChecked() && console_->mnuShowPicture->isChecked());
+        OpenAndWait(Fixture("film.mpg"));
+        console_->mnuSizes[1]->trigger();
+        PressKey(Qt::Key_F10, Qt::NoModifier);
+        QTRY_VERIFY(console_->frmShowPicture->isVisible());
+        QCOMPARE(console_->frmShowPicture->Picture().size(), QSize(160, 120));
+        console_->mnuFromScreen->trigger();
+        QVERIFY(!console_->mnuFromFile->isChecked());
+        console_->sbnCapture->click();
+        QCOMPARE(console_->frmShowPicture->Picture().size(), Movie()->size());
+        QCOMPARE(Movie()->size(), QSize(320, 240));
+        // Without the picture window, the save dialog is offered.
+        console_->mnuShowPicture->trigger();
+        console_->sbnCapture->click();
+        QCOMPARE(modalsSeen_, QStringList{"QFileDialog"});
+        console_->mnuAbout->trigger();
+        QCOMPARE(modalsSeen_, (QStringList{"QFileDialog", "tavora::TfrmAbout"}));
     }
 };
 

@@ -2,6 +2,7 @@
 // a player can have and no console: what both consoles and the shared dialogs rely on.
 #include "core/PlayerSession.h"
 
+#include "PictureWindow.h"
 #include "TestSupport.h"
 #include "core/SessionPlayWindow.h"
 #include "media/ActiveMovie.h"
@@ -19,33 +20,6 @@ namespace {
 
 constexpr int kWait = 20000;
 const QString Film = QStringLiteral(TAVORA_MEDIA_FIXTURES_DIR "/film.mpg");
-
-// A play window that only shows the picture and completes the open as every player does.
-class PictureWindow : public SessionPlayWindow {
-public:
-    explicit PictureWindow(PlayerSession& session) : movie_(new TActiveMovie(this)) {
-        QObject::connect(movie_, &TActiveMovie::OnOpenComplete, this, [this, &session] {
-            session.BeginOpenComplete();
-            FitToMovie(0);
-            session.EndOpenComplete();
-        });
-    }
-    TActiveMovie* Movie() const override { return movie_; }
-    bool PlayerMissing() const override { return false; }
-    void OpenMovie(const QString& path) override {
-        show();
-        movie_->SetFileName(path);
-    }
-    QString FilmKey() const override { return QStringLiteral("film.mpg"); }
-    void StopSubtitles() override {}
-    void FitToMovie(int extraHeight) override {
-        resize(movie_->width(), movie_->height() + extraHeight);
-    }
-    void RunResizeHandler() override {}
-
-private:
-    TActiveMovie* movie_;
-};
 
 } // namespace
 
@@ -76,7 +50,7 @@ private slots:
 
     void init() {
         session_ = std::make_unique<PlayerSession>(
-            [](PlayerSession& session) { return new PictureWindow(session); });
+            [](PlayerSession& session) { return new test::PictureWindow(session); });
     }
 
     void cleanup() {

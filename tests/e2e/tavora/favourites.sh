@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The classroom on the demo disc: a favourite added while the film plays is in the registry the
+# moment OK is pressed (the program is then killed outright), and the next run lists it and plays
+# it as the selection. A frame captured from the decoder is saved as a 24-bit bitmap.
+# Usage: favourites.sh <Tavora executable> <tavora-reg tool> <disc folder> <demo.reg> <screens>
+set -euo pipefail
+tavora=$1
+reg=$2
+disc=$3
+demo_reg=$4
+screens=$5
+mkdir -p "$screens"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export TAVORA_REGISTRY=$work/registry.db
+export TAVORA_DRIVES="d=$disc:cdrom"
+export XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+fail() {
+  echo "FAIL: $*"
+  xwininfo -root -tree | grep -v "has no name" || true
+  tail -n 5 "$work"/*.log || true
+  exit 1
+}
+wait_for() {
+  for _ in $(seq 150); do
+    if "$@"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+# The id of the top-level window of the name (xdotool's name patterns do not match Chinese).
+window_named() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\": .*/\1/p" | head -n 1; }
+shown() {
+  local id
+  id=$(window_named "$1")
+  [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable
+}
+hidden() { ! shown "$1"; }
+# Sends keys to the window, as typed there.
+keys_to() {
+  xdotool windowfocus --sync "$(window_named "$1")"
+  shift
+  xdotool "$@"
+}
+
+"$reg" import "$demo_reg" > /dev/null
+film_key=$(sed -n 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\\(.*\)\]$/\1/p' "$demo_reg" | head -n 1)
+[ -n "$film_key" ] || fail "no film in $demo_reg"
+favourites="Software\\Tavora\\$film_key\\Favorites"
+
+start_classroom() {
+  "$tavora" 2 "$film_key" > "$work/$1.log" 2>&1 &
+  classroom=$!
+  pids+=("$classroom")
+  wait_for shown "Tavora" || fail "the console did not appear"
+  # The film plays a moment before the commands are used.
+  sleep 3
+}
+
+start_classroom first
+keys_to "Tavora" key F8
+wait_for shown "加到我的最愛" || fail "F8 showed no add-favourite dialog"
+sleep 2
+keys_to "加到我的最愛" type "Kept line"
+import -window root "$screens/add-favourite.png"
+xdotool key Return
+wait_for hidden "加到我的最愛" || fail "OK did not close the dialog"
+kill -9 "$classroom"
+wait "$classroom" 2>/dev/null || true
+
+exported=$("$reg" export "$favourites")
+echo "$exported"
+grep -q '"Descript"="Kept line"' <<< "$exported" || fail "the confirmed favourite was lost"
+grep -q '^\[.*\\Favorites\\1\]$' <<< "$exported" || fail "the favourite is not number 1"
+grep -q '"From"=hex:' <<< "$exported" || fail "From is not binary"
+
+start_classroom second
+keys_to "Tavora" key F9
+wait_for shown "我的最愛" || fail "F9 showed no favourites dialog"
+sleep 1
+# A click on the first row chooses it.
+xdotool mousemove --window "$(window_named "我的最愛")" 80 40 click 1
+sleep 0.5
+import -window root "$screens/favourites.png"
+keys_to "我的最愛" key Return
+wait_for hidden "我的最愛" || fail "OK did not close the favourites dialog"
+sleep 1
+import -window root "$screens/played-as-selection.png"
+
+# F10 captures the decoded frame into the picture window; saved from there it is a 24-bit bitmap
+# of the film's own size (its pixels widened by their aspect, as the film is shown).
+IFS=, read -r width height aspect < <(ffprobe -v error -select_streams v:0 \
+  -show_entries stream=width,height,sample_aspect_ratio -of csv=p=0 "$disc/MPEGAV/AVSEQ01.DAT")
+film_size="$((width * ${aspect%:*} / ${aspect#*:})) $height"
+keys_to "Tavora" key F10
+wait_for shown "抓取的影像" || fail "F10 showed no picture"
+import -window root "$screens/capture.png"
+keys_to "抓取的影像" key alt+f
+sleep 0.5
+xdotool key s
+sleep 1
+xdotool type "$work/frame.bmp"
+xdotool key Return
+wait_for test -s "$work/frame.bmp" || fail "the picture was not saved"
+[ "$(identify -format '%w %h %m' "$work/frame.bmp")" = "$film_size BMP3" ] ||
+  fail "the saved picture is not a bitmap of $film_size"
+[ "$(od -An -tu2 -j28 -N2 "$work/frame.bmp" | tr -d ' ')" = 24 ] || fail "not 24 bits per pixel"
+kill -0 "$classroom" || fail "the classroom ended"
+echo "PASS"
