@@ -240,6 +240,8 @@ bool CloseDictionary() {
     SearchEngine.reset();
     if (DictionaryStartHooks.ReleaseSimpleDictionary)
         DictionaryStartHooks.ReleaseSimpleDictionary();
+    if (DictionaryStartHooks.ReleaseGlossary)
+        DictionaryStartHooks.ReleaseGlossary();
     return true;
 }
 
