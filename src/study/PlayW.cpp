@@ -140,6 +140,8 @@ void TfrmPlayWindow::ConnectTools() {
     onClick(p.sbnDefChiText, [this] { sbnDefChiTextClick(); });
     onClick(p.sbnHideWord,
             [this] { switches_.mnuHideWord->setChecked(Panel1->sbnHideWord->isChecked()); });
+    onClick(p.sbnGlossary,
+            [this] { emit GlossaryRequested(Film.GlossaryFile, Film.GlossaryChapter); });
     if (ticker_) {
         connect(p.mnuRepeatSent, &QAction::toggled, this,
                 [this](bool on) { ticker_->RepeatMode = on; });
