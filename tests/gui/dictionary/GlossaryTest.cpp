@@ -192,7 +192,12 @@ private slots:
         QCOMPARE(window.btnPrev->DownRect(), glossary::PrevPicture);
         QCOMPARE(window.btnNext->DownRect(), glossary::NextPicture);
         QCOMPARE(window.btnClose->DownRect(), glossary::ClosePicture);
-        // The arrows and the close bar lie over their buttons.
+        // The arrows and the pressed close bar are drawn over pieces of the background, and lie
+        // over their buttons.
+        const QImage background = Picture(InFolder(glossary::BackgroundFile));
+        QVERIFY(Picture(InFolder(glossary::PrevFile)) != background.copy(glossary::PrevPicture));
+        QVERIFY(Picture(InFolder(glossary::NextFile)) != background.copy(glossary::NextPicture));
+        QVERIFY(Picture(InFolder(glossary::CloseFile)) != background.copy(glossary::ClosePicture));
         QVERIFY(glossary::PrevPicture.contains(window.btnPrev->geometry()));
         QVERIFY(glossary::NextPicture.contains(window.btnNext->geometry()));
         QVERIFY(glossary::ClosePicture.contains(window.btnClose->geometry()));
