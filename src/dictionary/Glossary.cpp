@@ -167,6 +167,8 @@ void TfrmGlossary::ShowGlossary(const QString& glossaryFile, uint16_t chapter) {
         LastRec_ = database_.RecordCount() - 1;
     database_.GoTo(FirstRec_);
     FillColumns();
+    // A minimised window comes back when the learner asks for the glossary again.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -349,6 +349,9 @@ private slots:
         // The next film's glossary opens afresh; a different file replaces an open one.
         window.ShowGlossary(kGlossary, 2);
         QVERIFY(window.isVisible());
+        window.showMinimized();
+        window.ShowGlossary(kGlossary, 2);
+        QVERIFY(!window.isMinimized());
         QCOMPARE(window.Database().Path(), InFolder(kGlossary));
         window.ShowGlossary("missing.xdb", 2);
         QCOMPARE(messages_, (QStringList{"Cannot open " + InFolder("missing.xdb"), NoVocabulary}));
