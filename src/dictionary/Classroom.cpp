@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "dictionary/DictionaryPopups.h"
 #include "dictionary/EzMain.h"
+#include "dictionary/Glossary.h"
 #include "dictionary/PhoneticFont.h"
 #include "dictionary/PopUp.h"
 #include "dictionary/WordHist.h"
@@ -25,6 +26,11 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
                          Guarded([window](const QByteArray& word, const QPoint&) {
                              LookUpClickedWord(word, window->ShownEnglish());
                          }));
+        // A missing chapter (-1) is asked for as 65535, which no glossary holds.
+        QObject::connect(window, &TfrmPlayWindow::GlossaryRequested, window,
+                         Guarded([](const QString& file, int chapter) {
+                             ShowGlossary(file, static_cast<uint16_t>(chapter));
+                         }));
         return window;
     };
     parts.chooseFilm = [](QWidget* parent) {
@@ -38,6 +44,7 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
 void InstallDictionaryWindows(TfrmConsole& console) {
     InstallPhoneticFontHook();
     InstallSimpleDictionaryHooks();
+    DictionaryStartHooks.ReleaseGlossary = ReleaseGlossary;
     CreateDictionaryPopups(&console);
     QObject::connect(console.mnuWordHistory, &QAction::triggered, &console,
                      Guarded([&console](bool) { TfrmWordHistory::Execute(&console); }));

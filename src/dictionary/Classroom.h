@@ -12,12 +12,13 @@ class TfrmConsole;
 // The classroom assembled on its console: play windows whose word clicks look words up, the film
 // selection, and the dictionary windows.
 
-// What the classroom's console opens: play windows following the switches, the classroom's
-// film selection and start-up film.
+// What the classroom's console opens: play windows following the switches, whose glossary button
+// opens the glossary window, the classroom's film selection and start-up film.
 ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches);
 
 // Makes the dictionary windows available: the phonetic font and the simple dictionary when the
-// dictionary opens, the pop-up and lookup history now, the word history from the console's menu.
+// dictionary opens, the pop-up and lookup history now, the word history from the console's menu;
+// the glossary window goes when the dictionary closes.
 void InstallDictionaryWindows(TfrmConsole& console);
 
 // A word (Big5) clicked in a subtitle sentence: its entry pops up and goes into the word history;

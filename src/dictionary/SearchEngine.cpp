@@ -243,6 +243,8 @@ bool CloseDictionary() {
     SearchEngine.reset();
     if (DictionaryStartHooks.ReleaseSimpleDictionary)
         DictionaryStartHooks.ReleaseSimpleDictionary();
+    if (DictionaryStartHooks.ReleaseGlossary)
+        DictionaryStartHooks.ReleaseGlossary();
     return true;
 }
 

@@ -82,21 +82,22 @@ extern int32_t ExplainField;
 extern std::unique_ptr<TSearchEngine> SearchEngine;
 
 // The parts of starting and stopping the dictionary that belong to other units: the phonetic font
-// and the simple-dictionary window. Those units install them before the dictionary opens; a
-// hook left empty is skipped.
+// and the simple-dictionary and glossary windows. Those units install them before the dictionary
+// opens; a hook left empty is skipped.
 struct DictionaryHooks {
     std::function<void()> InstallPhoneticFont;
     std::function<void()> CreateSimpleDictionary;  // hidden, only when it does not exist yet
     std::function<void()> ReleaseSimpleDictionary; // close and release it
+    std::function<void()> ReleaseGlossary;         // free the glossary window when it exists
 };
 extern DictionaryHooks DictionaryStartHooks;
 
 // Creates SearchEngine with ten headwords a page, makes the phonetic font available, opens
 // ProgramDir() + "vezed.xdb" and creates the simple-dictionary window.
 void OpenDictionary();
-// Frees SearchEngine (closing the database), then releases the simple-dictionary window. While a
-// page fill runs (the close came from the messages it lets run) both stay, the fill is told to
-// cancel, and false is given: call again once the fill has returned.
+// Frees SearchEngine (closing the database), then releases the simple-dictionary and glossary
+// windows. While a page fill runs (the close came from the messages it lets run) both stay, the
+// fill is told to cancel, and false is given: call again once the fill has returned.
 bool CloseDictionary();
 
 // Interface sounds of the dictionary windows, by slot.

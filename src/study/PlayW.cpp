@@ -142,6 +142,8 @@ void TfrmPlayWindow::ConnectTools() {
     onClick(p.sbnChiText, [this] { sbnChiTextClick(); });
     onClick(p.sbnDefChiText, [this] { sbnDefChiTextClick(); });
     onClick(p.sbnHideWord, [this] { switches_.mnuHideWord->toggle(); });
+    onClick(p.sbnGlossary,
+            [this] { emit GlossaryRequested(Film.GlossaryFile, Film.GlossaryChapter); });
     if (ticker_) {
         connect(p.mnuRepeatSent, &QAction::toggled, this,
                 [this](bool on) { ticker_->RepeatMode = on; });

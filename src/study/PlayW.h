@@ -76,6 +76,8 @@ public:
 signals:
     // A word of the English sentence was clicked: the word to look up and where on the screen.
     void WordPicked(const QByteArray& word, const QPoint& globalPos);
+    // The glossary button: the film's glossary file (in the program folder) and its chapter.
+    void GlossaryRequested(const QString& file, int chapter);
 
 protected:
     bool event(QEvent* event) override;

@@ -212,11 +212,20 @@ TEST_F(DemoDisc, SubtitlesHoldTheDialogueInTimeOrderWithinTheFilm) {
     }
 }
 
-TEST_F(DemoDisc, GlossaryListsTheFilmWordsAsChapterOne) {
-    QStringList words;
-    for (const QStringList& row : ReadTable(QStringLiteral("glossary.tsv")))
-        if (!words.contains(row[0]))
-            words.append(row[0]);
+// Chapter 1, the film's registered chapter, takes two columns of the glossary window and a page
+// turn; chapter 2 a single column.
+TEST_F(DemoDisc, GlossaryListsTheFilmWordsByChapter) {
+    QStringList chapters, words;
+    for (const QStringList& row : ReadTable(QStringLiteral("glossary.tsv"))) {
+        const qsizetype at = words.indexOf(row[1]);
+        if (at < 0 || chapters[at] != row[0]) {
+            chapters.append(row[0]);
+            words.append(row[1]);
+        }
+    }
+    EXPECT_GE(chapters.count(QStringLiteral("1")), 21);
+    EXPECT_GT(chapters.count(QStringLiteral("2")), 0);
+    EXPECT_LT(chapters.count(QStringLiteral("2")), 10);
     QString spoken;
     for (const Sentence& sentence : Dialogue())
         spoken += sentence.english.toLower() + ' ';
@@ -235,7 +244,7 @@ TEST_F(DemoDisc, GlossaryListsTheFilmWordsAsChapterOne) {
     ASSERT_EQ(lines.size(), words.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList record = lines[i].split('\t');
-        EXPECT_EQ(record[chap], QStringLiteral("1"));
+        EXPECT_EQ(record[chap], chapters[i]);
         EXPECT_EQ(record[word], words[i]);
         EXPECT_TRUE(spoken.contains(QRegularExpression("\\b" + words[i] + "(s|es|ed|ing)?\\b")))
             << "not in the film: " << words[i].toStdString();

@@ -1,6 +1,6 @@
 // A word clicked in the classroom's play window, on the real playback control and the shipped
 // dictionary: its entry pops up, or the simple dictionary opens on it; the word history keeps it
-// with its sentence.
+// with its sentence. The glossary button opens the glossary window on the film's chapter.
 #include "TestSupport.h"
 #include "core/Discovery.h"
 #include "core/PlayWindowHost.h"
@@ -9,6 +9,7 @@
 #include "dictionary/Classroom.h"
 #include "dictionary/DictionaryLibrary.h"
 #include "dictionary/EzMain.h"
+#include "dictionary/Glossary.h"
 #include "dictionary/PhoneticFont.h"
 #include "dictionary/PopUp.h"
 #include "dictionary/SearchEngine.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 using namespace tavora;
@@ -96,6 +98,7 @@ private slots:
         QVERIFY(InstallPhoneticFont([](const QString&) {}, PhoneticFontFile()));
         QVERIFY(DictionaryLibrary::Instance().Bind([](const QString&, const QString&) {}));
         InstallSimpleDictionaryHooks();
+        DictionaryStartHooks.ReleaseGlossary = ReleaseGlossary;
         OpenDictionary();
         QVERIFY(SearchEngine && SearchEngine->FBase >= 0);
         CreatePopUp(nullptr);
@@ -118,7 +121,10 @@ private slots:
         PumpMessages();
     }
 
-    void cleanupTestCase() { CloseDictionary(); }
+    void cleanupTestCase() {
+        QVERIFY(CloseDictionary());
+        QVERIFY(!GlossaryWindow());
+    }
 
     void aKnownFormPopsUpItsHeadword() {
         OpenWithSubtitles("steps");
@@ -141,6 +147,28 @@ private slots:
         QCOMPARE(WordHistory.HistoryWords(), QList<QByteArray>{"zorblat"});
         QCOMPARE(WordHistory.HistoryMeanings().first(), QByteArray());
         QCOMPARE(WordHistory.HistorySentences().first(), QByteArray("The zorblat ate it."));
+    }
+
+    // The demo film's glossary, registered for the fixture film.
+    void theGlossaryButtonOpensTheFilmsChapter() {
+        {
+            Registry registry;
+            QVERIFY(registry.OpenKey(FilmRegistryKey(FilmKeyOf(Film)), true));
+            registry.WriteString("Glossary", "demo.xdb");
+            registry.WriteInteger("GNo", 1);
+        }
+        OpenWithSubtitles("steps");
+        Play()->Panel1->sbnGlossary->click();
+        TfrmGlossary* glossary = GlossaryWindow();
+        QVERIFY(glossary && glossary->isVisible());
+        QCOMPARE(int(glossary->ChapterShown()), 1);
+        QCOMPARE(glossary->outWord1->RunCount(), 10);
+        QCOMPARE(glossary->outWord2->RunCount(), 10);
+        // The window is kept: closed and asked again, the same window shows the chapter.
+        glossary->close();
+        Play()->Panel1->sbnGlossary->click();
+        QCOMPARE(GlossaryWindow(), glossary);
+        QVERIFY(glossary->isVisible());
     }
 };
 

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -284,6 +285,22 @@ private slots:
         window->close();
         QVERIFY(!session_->MediaControlsEnabled());
         QTRY_VERIFY(!session_->PlayWindow());
+    }
+
+    // The button asks for the film's registered glossary and chapter; the play window itself knows
+    // no glossary window.
+    void glossaryButtonAsksForTheFilmsChapter() {
+        {
+            Registry registry;
+            QVERIFY(registry.OpenKey(FilmRegistryKey(FilmKeyOf(Film)), true));
+            registry.WriteString("Glossary", "words.xdb");
+            registry.WriteInteger("GNo", 3);
+        }
+        OpenFilm();
+        QSignalSpy requests(Play(), &TfrmPlayWindow::GlossaryRequested);
+        Play()->Panel1->sbnGlossary->click();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0], (QVariantList{QString("words.xdb"), 3}));
     }
 
     void errorTexts() {

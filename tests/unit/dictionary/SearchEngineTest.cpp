@@ -245,6 +245,7 @@ TEST_F(ProgramFolderTest, OpenAndCloseDictionaryRunTheHooksInOrder) {
         [&] { calls << "font"; },
         [&] { calls << (SearchEngine && SearchEngine->FBase >= 0 ? "window, open" : "window"); },
         [&] { calls << (SearchEngine ? "release, engine" : "release"); },
+        [&] { calls << "glossary"; },
     };
     OpenDictionary();
     ASSERT_TRUE(SearchEngine);
@@ -253,7 +254,7 @@ TEST_F(ProgramFolderTest, OpenAndCloseDictionaryRunTheHooksInOrder) {
     CloseDictionary();
     EXPECT_FALSE(SearchEngine);
     EXPECT_FALSE(FindAnyForm("apples"));
-    EXPECT_EQ(calls, (QStringList{"font", "window, open", "release"}));
+    EXPECT_EQ(calls, (QStringList{"font", "window, open", "release", "glossary"}));
     DictionaryStartHooks = {};
 }
 
@@ -261,7 +262,7 @@ TEST_F(ProgramFolderTest, OpenAndCloseDictionaryRunTheHooksInOrder) {
 TEST_F(ProgramFolderTest, CloseDuringAPageFillWaitsForTheFill) {
     ASSERT_TRUE(QFile::copy(TAVORA_SMALL_XDB, dir_.filePath("vezed.xdb")));
     int released = 0;
-    DictionaryStartHooks = {{}, {}, [&] { ++released; }};
+    DictionaryStartHooks = {{}, {}, [&] { ++released; }, [&] { ++released; }};
     OpenDictionary();
     ASSERT_TRUE(SearchEngine);
     SearchEngine->FBusy = true;
@@ -272,7 +273,7 @@ TEST_F(ProgramFolderTest, CloseDuringAPageFillWaitsForTheFill) {
     SearchEngine->FBusy = false;
     EXPECT_TRUE(CloseDictionary());
     EXPECT_FALSE(SearchEngine);
-    EXPECT_EQ(released, 1);
+    EXPECT_EQ(released, 2);
     DictionaryStartHooks = {};
 }
 
