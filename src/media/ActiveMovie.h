@@ -25,7 +25,8 @@
 //   10^(Volume/2000) (see VolumeScale); Rate sets "speed" with pitch correction.
 // - A file libmpv cannot open or play raises OnError with SCode 613 and libmpv's description.
 // - FilterGraph: video window = the control's picture area; basic video = a packed 32-bit
-//   bottom-up DIB of mpv's "screenshot-raw". A film with sound only has neither.
+//   bottom-up DIB of mpv's "screenshot-raw" at the film's decoded size. A film with sound only
+//   has neither.
 // - The Show* and EnableContextMenu properties are kept but the control never draws a user
 //   interface or menu of its own: only the picture shows.
 

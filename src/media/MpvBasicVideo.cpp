@@ -1,7 +1,9 @@
 #include "media/MpvBasicVideo.h"
 
+#include "media/MpvProperties.h"
 #include "media/PackedDib.h"
 
+#include <QImage>
 #include <cstring>
 #include <limits>
 
@@ -14,6 +16,28 @@ const mpv_node* Field(const mpv_node& map, const char* key, mpv_format format) {
             return map.u.list->values[i].format == format ? &map.u.list->values[i] : nullptr;
     }
     return nullptr;
+}
+
+// libmpv's screenshots are widened by the pixels' aspect (a PAL Video CD's 352 x 288 comes out
+// 384 x 288); the current image of a graph is the decoded frame, so it goes back to that size.
+QByteArray DecodedSizeDib(mpv_handle* handle, int width, int height, int stride, const char* data,
+                          qsizetype size) {
+    int64_t decodedWidth = 0;
+    int64_t decodedHeight = 0;
+    mpv_get_property(handle, mpv_property::DecodedWidth, MPV_FORMAT_INT64, &decodedWidth);
+    mpv_get_property(handle, mpv_property::DecodedHeight, MPV_FORMAT_INT64, &decodedHeight);
+    const bool sameSize = decodedWidth == width && decodedHeight == height;
+    if (sameSize || decodedWidth <= 0 || decodedHeight <= 0 || decodedWidth > 16384 ||
+        decodedHeight > 16384 || qsizetype(stride) * height > size)
+        return PackedDib::FromBgr0(width, height, stride, data, size);
+    // bgr0 is the byte order of a 32-bit RGB image on this little-endian machine.
+    const QImage shot(reinterpret_cast<const uchar*>(data), width, height, stride,
+                      QImage::Format_RGB32);
+    const QImage decoded = shot.scaled(int(decodedWidth), int(decodedHeight), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
+    return PackedDib::FromBgr0(decoded.width(), decoded.height(), int(decoded.bytesPerLine()),
+                               reinterpret_cast<const char*>(decoded.constBits()),
+                               decoded.sizeInBytes());
 }
 
 } // namespace
@@ -36,9 +60,9 @@ QByteArray MpvBasicVideo::TakeDib() const {
             w->u.int64 < std::numeric_limits<int>::max() &&
             h->u.int64 < std::numeric_limits<int>::max() &&
             stride->u.int64 < std::numeric_limits<int>::max())
-            dib = PackedDib::FromBgr0(int(w->u.int64), int(h->u.int64), int(stride->u.int64),
-                                      static_cast<const char*>(data->u.ba->data),
-                                      qsizetype(data->u.ba->size));
+            dib = DecodedSizeDib(handle_, int(w->u.int64), int(h->u.int64), int(stride->u.int64),
+                                 static_cast<const char*>(data->u.ba->data),
+                                 qsizetype(data->u.ba->size));
     }
     mpv_free_node_contents(&shot);
     return dib;

@@ -97,10 +97,10 @@ sleep 1
 import -window root "$screens/played-as-selection.png"
 
 # F10 captures the decoded frame into the picture window; saved from there it is a 24-bit bitmap
-# of the film's own size (its pixels widened by their aspect, as the film is shown).
-IFS=, read -r width height aspect < <(ffprobe -v error -select_streams v:0 \
-  -show_entries stream=width,height,sample_aspect_ratio -of csv=p=0 "$disc/MPEGAV/AVSEQ01.DAT")
-film_size="$((width * ${aspect%:*} / ${aspect#*:})) $height"
+# of the film's decoded size (352 x 288 for the PAL demo film).
+IFS=, read -r width height < <(ffprobe -v error -select_streams v:0 \
+  -show_entries stream=width,height -of csv=p=0 "$disc/MPEGAV/AVSEQ01.DAT")
+film_size="$width $height"
 keys_to "Tavora" key F10
 wait_for shown "抓取的影像" || fail "F10 showed no picture"
 import -window root "$screens/capture.png"
