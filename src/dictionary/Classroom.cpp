@@ -5,12 +5,14 @@
 #include "dictionary/EzMain.h"
 #include "dictionary/PhoneticFont.h"
 #include "dictionary/PopUp.h"
+#include "dictionary/Testting.h"
 #include "dictionary/WordHist.h"
 #include "dictionary/WordHistory.h"
 #include "platform/ErrorReport.h"
 #include "study/ClassroomFilms.h"
 #include "study/PlayW.h"
 #include "study/SelFlim.h"
+#include "study/SubTitle.h"
 
 #include <QAction>
 
@@ -24,6 +26,18 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
                          Guarded([window](const QByteArray& word, const QPoint&) {
                              LookUpClickedWord(word, window->ShownEnglish());
                          }));
+        QObject::connect(window, &TfrmPlayWindow::StudyWordPicked, window,
+                         Guarded([](const QByteArray& word, const QByteArray& sentence) {
+                             LookUpClickedWord(word, sentence);
+                         }));
+        QObject::connect(window, &TfrmPlayWindow::TestRequested, window, [window, &session] {
+            TfrmTestting::Execute(session, *window->SubTitle, window, [](TfrmTestting& test) {
+                QObject::connect(&test, &TfrmTestting::WordPicked, &test,
+                                 Guarded([](const QByteArray& word, const QByteArray& sentence) {
+                                     LookUpClickedWord(word, sentence);
+                                 }));
+            });
+        });
         return window;
     };
     parts.chooseFilm = [](QWidget* parent) {
