@@ -17,6 +17,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "study/Listen.h"
+#include "study/MLField.h"
 #include "study/PlayW.h"
 #include "study/SubTitle.h"
 #include "study/SubtitlePanel.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -228,6 +230,19 @@ private slots:
         QVERIFY(test.Question());
         QCOMPARE(test.Question()->Sentence, 0);
         test.sbnChoice[4]->click();
+        // Once uncovered, a word of the sentence is looked up.
+        QSignalSpy words(&test, &TfrmTestting::WordPicked);
+        const TextRun run = test.lblAnswer->Runs()[0];
+        const QByteArray text(run.Text, run.Len);
+        const QFontMetrics metrics(test.lblAnswer->font());
+        const int x = run.Left + metrics.horizontalAdvance(QString::fromLatin1(text.left(5))) +
+                      metrics.horizontalAdvance("morning") / 2;
+        QTest::mouseClick(test.lblAnswer, Qt::LeftButton, {},
+                          QPoint(x, (run.Top + run.Bottom) / 2));
+        QCOMPARE(words.size(), 1);
+        QCOMPARE(words[0][0].toByteArray(), QByteArray("morning"));
+        QCOMPARE(words[0][1].toByteArray(), QByteArray("Good morning, I can't stop."));
+        QCOMPARE(test.Question()->Sentence, 0);
         test.bbnNext->click();
         QVERIFY(!test.Question());
         QCOMPARE(test.lblChoice[0]->text(), TfrmTestting::NoQuestionText);

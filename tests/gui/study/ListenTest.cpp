@@ -174,6 +174,9 @@ private slots:
         QCOMPARE(list.Items[3], QByteArray("Two coffees, please."));
         QVERIFY(list.Items[5].isEmpty());
         QCOMPARE(list.ItemSentence, std::vector<int>({0, 0, 0, 1, 1, 1, 4, 4, 4}));
+        // A timeline without sentences lists nothing: the practice does not open.
+        TSubTitle none;
+        QVERIFY(ListenList::Build(none, 3.0).Empty());
     }
 
     void playsEachSentenceToTheNextAndAdvancesByItself() {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <sqlite3.h>
 
 using namespace tavora;
 
@@ -209,11 +210,18 @@ TEST_F(ListenBaseTest, PicksAreSpreadOverTheListedWords) {
 
 TEST_F(ListenBaseTest, BadDatabasesSaySoAndStayClosed) {
     const QString noList = Build("nolist", "e_word\tmeaning\napple\tx\n");
+    const QString noIndex = dir_.filePath("noindex.xdb");
+    ASSERT_TRUE(QFile::copy(path_, noIndex));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(noIndex).constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "DROP INDEX records_key", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     const struct {
         QString path;
         QString message;
     } cases[] = {
         {dir_.filePath("missing.xdb"), "Cannot open " + dir_.filePath("missing.xdb")},
+        {noIndex, "Cannot open index"},
         {noList, "Get field error!"},
     };
     for (const auto& c : cases) {
