@@ -245,6 +245,29 @@ private slots:
         QCOMPARE(movie->PlayCount(), 1);
     }
 
+    void nothingToPractiseBringsThePlayWindowBack() {
+        Register("chinese");
+        OpenFilm();
+        TfrmPlayWindow* window = Play();
+        bool opened = false;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (auto* practice = qobject_cast<TfrmListen*>(QApplication::activeModalWidget())) {
+                opened = true;
+                practice->reject();
+            }
+        });
+        watch.start();
+        QVERIFY(window->Panel1->sbnListen->isEnabled());
+        window->Panel1->sbnListen->click();
+        QVERIFY(!opened);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->Timer1->isActive());
+        QCOMPARE(window->ActMovie1->CurrentState(), int(TActiveMovie::Running));
+        QCOMPARE(window->ActMovie1->SelectionEnd(), window->ActMovie1->Duration());
+    }
+
     void stepsPauseAndVolume() {
         OpenFilm();
         TfrmPlayWindow* window = Play();
