@@ -38,8 +38,7 @@ QLabel* NewLabel(const QString& text, QWidget* parent, const QColor& colour = {}
 
 } // namespace
 
-const QString TfrmTestting::NoQuestionText =
-    QStringLiteral("這部影片沒有可以出題的句子（需要超過四個字、且測驗字庫中有替換字的句子）。");
+const QString TfrmTestting::NoQuestionText = QStringLiteral("這部影片沒有可以出題的句子。");
 
 TfrmTestting::TfrmTestting(PlayerSession& session, TSubTitle& subTitle, const QString& databasePath,
                            TListenBase::MessageBox messageBox, QWidget* parent)

@@ -8,7 +8,6 @@
 #include "study/SubTitle.h"
 #include "study/SubtitleWord.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace tavora {
 
