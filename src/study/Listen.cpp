@@ -149,7 +149,7 @@ TActiveMovie& TfrmListen::Movie() const {
 void TfrmListen::BuildWindow() {
     ListView1 = new QListWidget(this);
     ListView1->setObjectName("ListView1");
-    ListView1->setSelectionMode(QAbstractItemView::MultiSelection);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QFont listFont(QStringLiteral("新細明體"));
     listFont.setPixelSize(16);

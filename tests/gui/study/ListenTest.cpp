@@ -287,10 +287,12 @@ private slots:
             QTest::qWait(3 * TfrmListen::AdvanceInterval);
             QCOMPARE(practice.CurrentSentence, 1);
             // Clicking a Chinese line plays its sentence; the field shows the English.
-            practice.ListView1->clearSelection();
-            practice.ListView1->item(7)->setSelected(true);
-            practice.PlaySentence();
+            QListWidget& list = *practice.ListView1;
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                              list.visualItemRect(list.item(7)).center());
             QCOMPARE(practice.CurrentSentence, 4);
+            QCOMPARE(list.selectedItems().size(), 3);
+            QVERIFY(!list.item(3)->isSelected());
             QCOMPARE(movie->CurrentState(), int(TActiveMovie::Running));
             // The word click looks up without pausing.
             const TextRun run = practice.MLField1->Runs()[0];
