@@ -444,6 +444,8 @@ void TfrmConsole::ConnectSession() {
             &TfrmConsole::EnableMediaControls);
     connect(&s, &PlayerSession::WindowSizeApplied, this, &TfrmConsole::ShowWindowSize);
     connect(&s, &PlayerSession::VolumeRefused, this, [this] { tbrVolumn->setEnabled(false); });
+    // The study windows' volume bars move the console's too.
+    connect(&s, &PlayerSession::VolumeStepChanged, tbrVolumn, &QSlider::setValue);
     connect(&s, &PlayerSession::PlayerMissing, this, [this] { ShowPlayerMissing(this); });
 }
 

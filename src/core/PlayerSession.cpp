@@ -205,6 +205,7 @@ void PlayerSession::SetRate(int tenths) {
 
 void PlayerSession::SetVolumeStep(int step) {
     volumeStep_ = std::clamp(step, 0, VolumeSteps - 1);
+    emit VolumeStepChanged(volumeStep_);
     TActiveMovie* movie = Movie();
     if (!movie)
         return;

@@ -110,6 +110,8 @@ signals:
     void PositionRead(double position);
     void MediaControlsEnabledChanged(bool enabled);
     void WindowSizeApplied(int size);
+    // The volume step was set (by any volume bar).
+    void VolumeStepChanged(int step);
     // The control refused the volume: the volume bar no longer works.
     void VolumeRefused();
     // The playback control could not be created for the film to open.

@@ -6,6 +6,7 @@
 #include "dictionary/Glossary.h"
 #include "dictionary/PhoneticFont.h"
 #include "dictionary/PopUp.h"
+#include "dictionary/Testting.h"
 #include "dictionary/WordHist.h"
 #include "dictionary/WordHistory.h"
 #include "platform/ErrorReport.h"
@@ -13,6 +14,7 @@
 #include "study/Hide.h"
 #include "study/PlayW.h"
 #include "study/SelFlim.h"
+#include "study/SubTitle.h"
 
 #include <QAction>
 
@@ -31,6 +33,20 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
                          Guarded([](const QString& file, int chapter) {
                              ShowGlossary(file, static_cast<uint16_t>(chapter));
                          }));
+        QObject::connect(window, &TfrmPlayWindow::StudyWordPicked, window,
+                         Guarded([](const QByteArray& word, const QByteArray& sentence) {
+                             LookUpClickedWord(word, sentence);
+                         }));
+        QObject::connect(
+            window, &TfrmPlayWindow::TestRequested, window, Guarded([window, &session] {
+                TfrmTestting::Execute(session, *window->SubTitle, window, [](TfrmTestting& test) {
+                    QObject::connect(
+                        &test, &TfrmTestting::WordPicked, &test,
+                        Guarded([](const QByteArray& word, const QByteArray& sentence) {
+                            LookUpClickedWord(word, sentence);
+                        }));
+                });
+            }));
         return window;
     };
     parts.chooseFilm = [](QWidget* parent) {

@@ -1,5 +1,6 @@
 #include "dictionary/SearchEngine.h"
 
+#include "dictionary/EngineCommands.h"
 #include "dictionary/SearchKey.h"
 #include "dictionary/TextCase.h"
 #include "platform/Big5.h"
@@ -22,21 +23,7 @@ std::array<int32_t, 4> InterfaceSounds = {-1, -1, -1, -1};
 
 namespace {
 
-// Library command codes (added to the database's base where they act on one database).
-enum Command {
-    cmdOpen = 0,
-    cmdInfo = 1,
-    cmdField = 2,
-    cmdGoTo = 5,
-    cmdNext = 6,
-    cmdClose = 10,
-    cmdWavePlay = 20,
-    cmdOpenIndex = 100,
-    cmdWaveLoad = 100,
-    cmdSeek = 108,
-};
 constexpr int32_t kCurrentRecord = 7;
-constexpr int kBaseStep = 1000;
 constexpr int kMinWords = 1;
 constexpr int kMaxWords = 25;
 constexpr int32_t kClickMode = 1;
@@ -113,7 +100,7 @@ void TSearchEngine::OpenDatabase(const QString& path) {
         messageBox_("Cannot open " + path);
         return;
     }
-    FBase = (handle + 1) * kBaseStep;
+    FBase = (handle + 1) * kEngineBaseStep;
     if (library_.CDBCmd(cmdOpenIndex, file.constData()) < 0) {
         messageBox_("Cannot open index");
         CloseDatabase();
@@ -196,13 +183,19 @@ void TSearchEngine::FillPage(int step, std::vector<TWordItem>& page) {
 }
 
 bool TSearchEngine::WordExists(const std::string& word) {
-    if (FBase < 0 || library_.CDBCmd(FBase + cmdSeek, MakeSearchKey(word).c_str()) < 0)
+    return IsHeadword(library_, FBase, WordField, word);
+}
+
+bool IsHeadword(const DictionaryLibrary& library, int32_t base, int32_t wordField,
+                const std::string& word) {
+    if (base < 0 || library.CDBCmd(base + cmdSeek, MakeSearchKey(word).c_str()) < 0)
         return false;
     constexpr int kRecordsCompared = 4;
     for (int i = 0; i < kRecordsCompared; ++i) {
-        if (EqualsIgnoringCase(ReadField(WordField), word))
+        const char* text = library.GetDBStr(base + cmdField, wordField);
+        if (EqualsIgnoringCase(text ? text : "", word))
             return true;
-        if (library_.CDBCmdLong(FBase + cmdNext, 1) < 0)
+        if (library.CDBCmdLong(base + cmdNext, 1) < 0)
             return false;
     }
     return false;

@@ -7,9 +7,11 @@
 #include "media/ActiveMovie.h"
 #include "platform/Drives.h"
 #include "platform/ErrorReport.h"
+#include "platform/MessagePump.h"
 #include "platform/ProgramDir.h"
 #include "study/ChineseBand.h"
 #include "study/Hide.h"
+#include "study/Listen.h"
 #include "study/MLField.h"
 #include "study/MovieClock.h"
 #include "study/ReptTime.h"
@@ -138,6 +140,8 @@ void TfrmPlayWindow::ConnectTools() {
     onClick(p.sbnStop, [this] { session_.Stop(); });
     onClick(p.sbnUp, [this] { sbnUpClick(); });
     onClick(p.sbnDown, [this] { sbnDownClick(); });
+    onClick(p.sbnListen, [this] { sbnListenClick(); });
+    onClick(p.sbnTest, [this] { sbnTestClick(); });
     onClick(p.sbnEngText, [this] { ForceRedisplay(); });
     onClick(p.sbnChiText, [this] { sbnChiTextClick(); });
     onClick(p.sbnDefChiText, [this] { sbnDefChiTextClick(); });
@@ -201,6 +205,54 @@ void TfrmPlayWindow::sbnDownClick() {
     } catch (const std::exception&) {
         // A damaged sentence on the way: the film stays where it is.
     }
+}
+
+void TfrmPlayWindow::sbnListenClick() {
+    RunHidden(
+        [this] {
+            TfrmListen::Execute(session_, *SubTitle, this, [this](TfrmListen& practice) {
+                connect(&practice, &TfrmListen::WordPicked, this, &TfrmPlayWindow::StudyWordPicked);
+            });
+        },
+        false);
+    PumpMessages();
+}
+
+void TfrmPlayWindow::sbnTestClick() {
+    RunHidden([this] { emit TestRequested(); }, true);
+}
+
+void TfrmPlayWindow::RunHidden(const std::function<void()>& run, bool restorePosition) {
+    if (!ActMovie1 || !SubtitlesLoaded)
+        return;
+    Timer1->stop();
+    const int state = ActMovie1->CurrentState();
+    const double selectionStart = ActMovie1->SelectionStart();
+    const double selectionEnd = ActMovie1->SelectionEnd();
+    const double position = ActMovie1->CurrentPosition();
+    if (state == TActiveMovie::Running)
+        ActMovie1->Pause();
+    hide();
+    PumpMessages();
+    // Whatever the study window did, the play window comes back with its film and tick.
+    struct Restore {
+        TfrmPlayWindow& window;
+        ~Restore() {
+            window.Timer1->start();
+            window.show();
+        }
+    };
+    {
+        const Restore restore{*this};
+        run();
+        const double left = restorePosition ? position : ActMovie1->CurrentPosition();
+        ActMovie1->SetSelectionStart(selectionStart);
+        ActMovie1->SetSelectionEnd(selectionEnd);
+        ActMovie1->SetCurrentPosition(left);
+        ShownIndex = -1;
+    }
+    if (state == TActiveMovie::Running)
+        ActMovie1->Run();
 }
 
 void TfrmPlayWindow::ForceRedisplay() {

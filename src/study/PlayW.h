@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -54,6 +55,11 @@ public:
     // Previous and next sentence with English text (only while the tick runs).
     void sbnUpClick();
     void sbnDownClick();
+    // The listening practice and test: the window hides and its tick stops while they run; the
+    // whole-film selection and the play state come back afterwards. The practice leaves the
+    // film where it stopped; the test puts the position back too.
+    void sbnListenClick();
+    void sbnTestClick();
     // The word the learner last clicked in the English sentence; empty before the first.
     QByteArray LastPickedWord() const;
     // The English sentence shown last, without hidden words; empty before the first.
@@ -78,6 +84,10 @@ signals:
     void WordPicked(const QByteArray& word, const QPoint& globalPos);
     // The glossary button: the film's glossary file (in the program folder) and its chapter.
     void GlossaryRequested(const QString& file, int chapter);
+    // A word was clicked in a sentence of the listening practice (Big5 word and sentence).
+    void StudyWordPicked(const QByteArray& word, const QByteArray& sentence);
+    // The listening test is to run now, modally, while the window is hidden.
+    void TestRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -102,6 +112,7 @@ private:
     void mnuShowEngTextToggled(bool on);
     void mnuShowChiTextToggled(bool on);
     void ShowToolState(int state);
+    void RunHidden(const std::function<void()>& run, bool restorePosition);
     void AddKey(int key, void (PlayWindowHost::*command)());
 
     PlayerSession& session_;

@@ -405,6 +405,10 @@ private slots:
             console_->tbrVolumn->setValue(position);
             QCOMPARE(Movie()->Volume(), PlayerSession::VolumeTable[position]);
         }
+        // Another volume bar (a study window's) moves the console's with it.
+        console_->Session().SetVolumeStep(4);
+        QCOMPARE(console_->tbrVolumn->value(), 4);
+        QCOMPARE(Movie()->Volume(), PlayerSession::VolumeTable[4]);
     }
 
     void repeatCarriesOverToTheNextFilm() {
