@@ -44,6 +44,8 @@ constexpr int ButtonSize = 25;
 constexpr int StatusWidths[5] = {100, 100, 100, 100, 50};
 constexpr int RateTags[] = {5, 8, 9, 10, 15, 20, 25, 30, 40, 50, 80, 100, 200};
 constexpr int NormalRateTag = 10;
+const QString FirstRunKey = QStringLiteral("Software\\Tavora\\FirstRun");
+constexpr int FirstRunHelpContext = 300;
 const char* const SizeCaptions[] = {"原始大小", "雙倍大小", "螢幕大小的 1/16", "螢幕大小的1/4",
                                     "螢幕大小的1/2"};
 
@@ -524,13 +526,20 @@ bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmConsole::RunCommand() {
+    tavora::PumpMessages();
     if (command_.word == Command::Word::OpenFile) {
         const QString path = command_.argument;
         command_ = {};
-        tavora::PumpMessages();
         OpenFilm(path);
+        return;
     }
     command_ = {};
+    // The first start after installation shows the help instead of searching the disc.
+    tavora::Registry registry;
+    if (registry.KeyExists(FirstRunKey)) {
+        tavora::ShowHelp(HelpFileName(), FirstRunHelpContext);
+        registry.DeleteKey(FirstRunKey);
+    }
 }
 
 void TfrmConsole::showEvent(QShowEvent* event) {

@@ -96,6 +96,21 @@ private slots:
         QVERIFY(!console_->CurrentPlayWindow());
     }
 
+    void firstRunKeyIsDeletedAtTheFirstShowOnly() {
+        tavora::Registry registry;
+        QVERIFY(registry.OpenKey("Software\\Tavora\\FirstRun", true));
+        registry.CloseKey();
+        // A film named on the command line leaves the key for the next start.
+        console_ = std::make_unique<TfrmConsole>(Command{Command::Word::OpenFile, Film});
+        console_->show();
+        WaitOpened();
+        QVERIFY(registry.KeyExists("Software\\Tavora\\FirstRun"));
+        console_ = std::make_unique<TfrmConsole>();
+        console_->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!registry.KeyExists("Software\\Tavora\\FirstRun"), kWait);
+        QVERIFY(!console_->CurrentPlayWindow());
+    }
+
     void commandLineFilmOpensPlaysAndCloses() {
         console_ = std::make_unique<TfrmConsole>(Command{Command::Word::OpenFile, Film});
         console_->show();
