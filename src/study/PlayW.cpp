@@ -1,6 +1,7 @@
 #include "study/PlayW.h"
 
 #include "core/Discovery.h"
+#include "core/MovieError.h"
 #include "core/PlayWindowHost.h"
 #include "core/PlayerSession.h"
 #include "core/Startup.h"
@@ -39,7 +40,6 @@ namespace tavora {
 namespace {
 
 constexpr int TickInterval = 100;
-constexpr int OpenErrorCode = 613;
 
 } // namespace
 
@@ -379,20 +379,9 @@ void TfrmPlayWindow::ShowToolState(int state) {
     Panel1->sbnStop->setEnabled(state != TActiveMovie::Stopped);
 }
 
-QString TfrmPlayWindow::ErrorMessage(int code, const QString& description) {
-    QString message = QString::number(code) + ", " + description;
-    if (code == OpenErrorCode) {
-        const QString indent(14, ' ');
-        message += "\n\n此問題可能是: \n" + indent + "1.此檔案的檔案格式並不正確\n" + indent +
-                   "2.你的光碟機並不支援 Video CD 格式\n" + indent +
-                   "3.你的光碟機驅動程式太舊, 請更換新版的驅動程式";
-    }
-    return message;
-}
-
 void TfrmPlayWindow::ShowError(int code, const QString& description) {
     // Shown once the control has finished reporting, so that its events do not nest in the box.
-    QTimer::singleShot(0, this, [this, message = ErrorMessage(code, description)] {
+    QTimer::singleShot(0, this, [this, message = MovieErrorMessage(code, description)] {
         QMessageBox::information(this, ApplicationTitle, message);
     });
 }

@@ -44,9 +44,6 @@ public:
     void FitToMovie(int extraHeight) override;
     void RunResizeHandler() override;
 
-    // The text of the control's error message.
-    static QString ErrorMessage(int code, const QString& description);
-
     // Follows the media controls: all fourteen tool buttons together, listening practice and
     // test only with subtitles.
     void EnableTools(bool on);

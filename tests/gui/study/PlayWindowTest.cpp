@@ -3,6 +3,7 @@
 // written by subtool.
 #include "TestSupport.h"
 #include "core/Discovery.h"
+#include "core/MovieError.h"
 #include "core/PlayWindowHost.h"
 #include "core/PlayerSession.h"
 #include "core/Startup.h"
@@ -305,11 +306,11 @@ private slots:
 
     void errorTexts() {
         const QString indent(14, ' ');
-        QCOMPARE(TfrmPlayWindow::ErrorMessage(613, "bad"),
+        QCOMPARE(MovieErrorMessage(613, "bad"),
                  "613, bad\n\n此問題可能是: \n" + indent + "1.此檔案的檔案格式並不正確\n" + indent +
                      "2.你的光碟機並不支援 Video CD 格式\n" + indent +
                      "3.你的光碟機驅動程式太舊, 請更換新版的驅動程式");
-        QCOMPARE(TfrmPlayWindow::ErrorMessage(612, "worse"), QString("612, worse"));
+        QCOMPARE(MovieErrorMessage(612, "worse"), QString("612, worse"));
     }
 };
 

@@ -1,0 +1,567 @@
+#include "vcdplayer/Console.h"
+
+#include "core/About.h"
+#include "core/AddFavor.h"
+#include "core/Capture.h"
+#include "core/ConsoleIcons.h"
+#include "core/Favorite.h"
+#include "core/GoToPos.h"
+#include "core/PlayerSession.h"
+#include "core/ShowPic.h"
+#include "core/TimeFormat.h"
+#include "media/ActiveMovie.h"
+#include "platform/ErrorReport.h"
+#include "platform/HelpWindow.h"
+#include "platform/MessagePump.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
+#include "vcdplayer/PlayW.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace lindel {
+
+using tavora::Guarded;
+using tavora::PlayerSession;
+using tavora::RunGuarded;
+using tavora::TActiveMovie;
+
+namespace {
+
+constexpr int ToolBarHeight = 30;
+constexpr int ButtonSize = 25;
+constexpr int StatusWidths[5] = {100, 100, 100, 100, 50};
+constexpr int RateTags[] = {5, 8, 9, 10, 15, 20, 25, 30, 40, 50, 80, 100, 200};
+constexpr int NormalRateTag = 10;
+const QString FirstRunKey = QStringLiteral("Software\\Tavora\\FirstRun");
+constexpr int FirstRunHelpContext = 300;
+const char* const SizeCaptions[] = {"原始大小", "雙倍大小", "螢幕大小的 1/16", "螢幕大小的1/4",
+                                    "螢幕大小的1/2"};
+
+QString HelpFileName() {
+    return tavora::ProgramDir() + "Lindel.hlp";
+}
+
+QWidget* NewSpacer(QWidget* row) {
+    auto* spacer = new QWidget(row);
+    spacer->setFixedWidth(5);
+    row->layout()->addWidget(spacer);
+    return spacer;
+}
+
+} // namespace
+
+TfrmConsole::TfrmConsole(Command command, QWidget* parent)
+    : QMainWindow(parent), session_(std::make_unique<PlayerSession>([this](PlayerSession& session) {
+          return new TfrmPlayWindow(session, *this);
+      })),
+      command_(std::move(command)) {
+    setObjectName("TfrmConsole");
+    setWindowTitle("Lindel");
+    QFont font("MS Sans Serif");
+    font.setPixelSize(10);
+    setFont(font);
+
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* pnlTool = new QWidget(client);
+    pnlTool->setObjectName("pnlTool");
+    CreateToolBars(pnlTool);
+    column->addWidget(pnlTool);
+
+    auto* pnlPosition = new QWidget(client);
+    pnlPosition->setObjectName("pnlPosition");
+    auto* positionRow = new QHBoxLayout(pnlPosition);
+    positionRow->setContentsMargins(0, 0, 5, 0);
+    tbrPosition = new QSlider(Qt::Horizontal, pnlPosition);
+    tbrPosition->setObjectName("tbrPosition");
+    tbrPosition->setToolTip("影片位置");
+    positionRow->addWidget(tbrPosition);
+    mediaControls_.append(tbrPosition);
+    column->addWidget(pnlPosition);
+    setCentralWidget(client);
+
+    sbrStatus = new QStatusBar(this);
+    sbrStatus->setObjectName("sbrStatus");
+    sbrStatus->setSizeGripEnabled(false);
+    const char* const startTexts[5] = {"總計: 00:00:00", "目前: 00:00:00", "開始: 00:00:00",
+                                       "結束: 00:00:00", ""};
+    for (int i = 0; i < 5; ++i) {
+        StatusPanels[i] = new QLabel(startTexts[i], sbrStatus);
+        StatusPanels[i]->setFixedWidth(StatusWidths[i]);
+        sbrStatus->addWidget(StatusPanels[i]);
+    }
+    setStatusBar(sbrStatus);
+
+    CreateMenus();
+    ConnectButtons();
+    ConnectSession();
+
+    frmAddFavorites = new tavora::TfrmAddFavorites(*session_, this);
+    frmShowPicture = new tavora::TfrmShowPicture(this);
+    capture_ = std::make_unique<tavora::FrameCapture>(*session_, *frmShowPicture, this);
+
+    EnableMediaControls(false);
+    tbrVolumn->setValue(StartVolumePosition);
+    {
+        tavora::Registry registry;
+        options_ = LoadOptions(registry);
+    }
+    move(0, 0);
+    // Only the width can change; the height is the sum of the rows.
+    resize(ConsoleWidth, sizeHint().height());
+    setFixedHeight(sizeHint().height());
+    qApp->installEventFilter(this);
+}
+
+TfrmConsole::~TfrmConsole() {
+    qApp->removeEventFilter(this);
+}
+
+QToolButton* TfrmConsole::NewButton(QWidget* row, const char* name, const QString& hint) {
+    auto* button = new QToolButton(row);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setFixedSize(ButtonSize, ButtonSize);
+    button->setAutoRaise(true);
+    row->layout()->addWidget(button);
+    return button;
+}
+
+void TfrmConsole::CreateToolBars(QWidget* pnlTool) {
+    using I = tavora::ConsoleIcons;
+    auto* toolRow = new QHBoxLayout(pnlTool);
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    toolRow->setSpacing(0);
+    auto* bars = new QVBoxLayout;
+    bars->setSpacing(0);
+    toolRow->addLayout(bars, 1);
+    auto newBar = [&](const char* name) {
+        auto* bar = new QWidget(pnlTool);
+        bar->setObjectName(name);
+        bar->setFixedHeight(ToolBarHeight);
+        auto* row = new QHBoxLayout(bar);
+        row->setContentsMargins(0, 2, 0, 2);
+        row->setSpacing(0);
+        bars->addWidget(bar);
+        return bar;
+    };
+    auto withIcon = [](QToolButton* button, I::Picture picture) {
+        button->setIcon(I::Icon(picture));
+        return button;
+    };
+    auto withText = [](QToolButton* button, const QString& text) {
+        button->setText(text);
+        return button;
+    };
+
+    QWidget* ToolBar1 = newBar("ToolBar1");
+    sbnOpen = withIcon(NewButton(ToolBar1, "sbnOpen", "開啟影片檔"), I::Open);
+    sbnAutoOpen = withText(NewButton(ToolBar1, "sbnAutoOpen", "自動開啟影片"), "A");
+    sbnClose = withIcon(NewButton(ToolBar1, "sbnClose", "關閉檔案"), I::Close);
+    NewSpacer(ToolBar1);
+    sbnPlayWindow = withText(NewButton(ToolBar1, "sbnPlayWindow", "移至播放視窗(F11)"), "W");
+    sbnFullL = withIcon(NewButton(ToolBar1, "sbnFullL", "全螢幕"), I::FullScreen);
+    sbnScrSize = withText(NewButton(ToolBar1, "sbnScrSize", "調整播放視窗大小"), "S");
+    sbnRepeat = withIcon(NewButton(ToolBar1, "sbnRepeat", "重覆播放影片"), I::Repeat);
+    sbnRepeat->setCheckable(true);
+    NewSpacer(ToolBar1);
+    sbnCapture = withIcon(NewButton(ToolBar1, "sbnCapture", "截取目前畫面(F10)"), I::Capture);
+    sbnFavor = withIcon(NewButton(ToolBar1, "sbnFavor", "最愛的片段(F9)"), I::GoToBookMark);
+    sbnAddFavor =
+        withIcon(NewButton(ToolBar1, "sbnAddFavor", "加到最愛的片段(F8)"), I::AddBookMark);
+    NewSpacer(ToolBar1);
+    sbnOption = withText(NewButton(ToolBar1, "sbnOption", "選項設定"), "O");
+    sbnHelp = withText(NewButton(ToolBar1, "sbnHelp", "說明"), "?");
+    sbnAbout = withText(NewButton(ToolBar1, "sbnAbout", "關於本產品"), "i");
+    static_cast<QHBoxLayout*>(ToolBar1->layout())->addStretch();
+
+    QWidget* ToolBar2 = newBar("ToolBar2");
+    sbnPlay = withIcon(NewButton(ToolBar2, "sbnPlay", "播放(Ctrl+R)"), I::Play);
+    sbnPause = withIcon(NewButton(ToolBar2, "sbnPause", "暫停(Ctrl+P)"), I::Pause);
+    sbnStop = withIcon(NewButton(ToolBar2, "sbnStop", "停止(Ctrl+S)"), I::Stop);
+    sbnRate = withIcon(NewButton(ToolBar2, "sbnRate", "播放速度"), I::Rate);
+    NewSpacer(ToolBar2);
+    sbnFirst = withIcon(NewButton(ToolBar2, "sbnFirst", "片頭(Ctrl+Shift+Left)"), I::First);
+    sbnPrev = withIcon(NewButton(ToolBar2, "sbnPrev", "往後(Ctrl+Left)"), I::Prev);
+    sbnNext = withIcon(NewButton(ToolBar2, "sbnNext", "往前(Ctrl+Right)"), I::Next);
+    sbnLast = withIcon(NewButton(ToolBar2, "sbnLast", "片尾(Ctrl+Shift+Right)"), I::Last);
+    sbnLScan = withText(NewButton(ToolBar2, "sbnLScan", "往後數秒"), "<<");
+    sbnRScan = withText(NewButton(ToolBar2, "sbnRScan", "往前數秒"), ">>");
+    NewSpacer(ToolBar2);
+    sbnSelStart = withIcon(NewButton(ToolBar2, "sbnSelStart", "開始選擇"), I::SelectionStart);
+    sbnSelEnd = withIcon(NewButton(ToolBar2, "sbnSelEnd", "結束選擇"), I::SelectionEnd);
+    sbnSelCancel = withIcon(NewButton(ToolBar2, "sbnSelCancel", "取消選擇"), I::SelectionCancel);
+    sbnGoTo = withIcon(NewButton(ToolBar2, "sbnGoTo", "跳到某一位置"), I::GoTo);
+    NewSpacer(ToolBar2);
+    sbnPrevFile = withText(NewButton(ToolBar2, "sbnPrevFile", "前一個檔案"), "|<");
+    sbnNextFile = withText(NewButton(ToolBar2, "sbnNextFile", "下一個檔案"), ">|");
+    static_cast<QHBoxLayout*>(ToolBar2->layout())->addStretch();
+
+    auto* pnlRight = new QWidget(pnlTool);
+    pnlRight->setObjectName("pnlRight");
+    auto* right = new QHBoxLayout(pnlRight);
+    right->setContentsMargins(0, 0, 1, 0);
+    right->setSpacing(0);
+    auto* images = new QVBoxLayout;
+    auto* Image1 = new QLabel(pnlRight);
+    Image1->setPixmap(I::Icon(I::LoudSpeaker).pixmap(16, 16));
+    auto* Image2 = new QLabel(pnlRight);
+    Image2->setPixmap(I::Icon(I::Speaker).pixmap(16, 16));
+    images->addWidget(Image1);
+    images->addStretch();
+    images->addWidget(Image2);
+    right->addLayout(images);
+    tbrVolumn = new QSlider(Qt::Vertical, pnlRight);
+    tbrVolumn->setObjectName("tbrVolumn");
+    tbrVolumn->setRange(0, PlayerSession::VolumeSteps - 1);
+    // Position 0 at the top is the loudest.
+    tbrVolumn->setInvertedAppearance(true);
+    tbrVolumn->setFixedHeight(2 * ToolBarHeight);
+    right->addWidget(tbrVolumn);
+    toolRow->addWidget(pnlRight);
+
+    mediaControls_ = {sbnPlayWindow, sbnFullL,  sbnScrSize, sbnFavor,
+                      sbnAddFavor,   sbnRepeat, sbnCapture, tbrVolumn};
+    for (QToolButton* button : ToolBar2->findChildren<QToolButton*>())
+        mediaControls_.append(button);
+}
+
+void TfrmConsole::CreateMenus() {
+    popRate = new QMenu(this);
+    popRate->setObjectName("popRate");
+    for (int tag : RateTags) {
+        QAction* item = popRate->addAction(QString::number(tag * 10) + "%");
+        item->setObjectName("mnuR" + QString::number(tag * 10));
+        item->setCheckable(true);
+        item->setChecked(tag == NormalRateTag);
+        item->setData(tag);
+        RateItems.append(item);
+    }
+    popScrSize = new QMenu(this);
+    popScrSize->setObjectName("popScrSize");
+    for (int size = 0; size < 5; ++size) {
+        QAction* item = popScrSize->addAction(SizeCaptions[size]);
+        item->setData(size);
+        SizeItems.append(item);
+    }
+    connect(popRate, &QMenu::triggered, this, Guarded(this, &TfrmConsole::mnuR2000Click));
+    connect(popScrSize, &QMenu::triggered, this, Guarded(this, &TfrmConsole::mnuScr1of2Click));
+}
+
+void TfrmConsole::ConnectButtons() {
+    auto onClick = [this](QToolButton* button, auto handler) {
+        connect(button, &QToolButton::clicked, this, Guarded([this, handler](bool) {
+                    if constexpr (std::is_member_function_pointer_v<decltype(handler)>)
+                        (this->*handler)();
+                    else
+                        handler();
+                }));
+    };
+    PlayerSession& s = *session_;
+    onClick(sbnClose, &TfrmConsole::CloseFilm);
+    onClick(sbnPlayWindow, &TfrmConsole::sbnPlayWindowClick);
+    onClick(sbnFullL, [this] {
+        session_->PlayFullScreen();
+        playWindowFront_ = false;
+    });
+    onClick(sbnScrSize, [this] { PopUp(popScrSize, sbnScrSize); });
+    onClick(sbnRepeat, &TfrmConsole::sbnRepeatClick);
+    onClick(sbnCapture, &TfrmConsole::Capture);
+    onClick(sbnFavor, &TfrmConsole::OrganiseFavourites);
+    onClick(sbnAddFavor, &TfrmConsole::AddFavourite);
+    onClick(sbnHelp, [] { tavora::ShowHelp(HelpFileName(), HelpContext); });
+    onClick(sbnAbout, [this] { tavora::TfrmAbout::Execute(this); });
+
+    onClick(sbnPlay, [&s] { s.Play(); });
+    onClick(sbnPause, [&s] { s.Pause(); });
+    onClick(sbnStop, [&s] { s.Stop(); });
+    onClick(sbnRate, [this] { PopUp(popRate, sbnRate); });
+    onClick(sbnFirst, [&s] { s.GoToSelectionStart(); });
+    onClick(sbnLast, [&s] { s.GoToSelectionEnd(); });
+    onClick(sbnPrev, [this] { StepPosition(-1); });
+    onClick(sbnNext, [this] { StepPosition(1); });
+    onClick(sbnLScan, [this] { StepPosition(-options_.ScanSpeed); });
+    onClick(sbnRScan, [this] { StepPosition(options_.ScanSpeed); });
+    onClick(sbnSelStart, [&s] { s.MarkSelectionStart(); });
+    onClick(sbnSelEnd, [&s] { s.MarkSelectionEnd(); });
+    onClick(sbnSelCancel, [&s] { s.CancelSelection(); });
+    onClick(sbnGoTo, [this] {
+        tavora::TfrmGoTo dialog(*session_, this);
+        dialog.exec();
+    });
+
+    connect(tbrVolumn, &QSlider::valueChanged, this, Guarded([this](int) { tbrVolumnChange(); }));
+    connect(tbrPosition, &QSlider::valueChanged, this, Guarded([this](int position) {
+                if (!timerMovesPosition_)
+                    session_->Seek(position);
+            }));
+    for (QToolButton* button : {sbnRate, sbnScrSize})
+        button->installEventFilter(this);
+}
+
+void TfrmConsole::ConnectSession() {
+    PlayerSession& s = *session_;
+    connect(&s, &PlayerSession::StateChanged, this, &TfrmConsole::ShowMovieState);
+    connect(&s, &PlayerSession::MediaControlsEnabledChanged, this,
+            &TfrmConsole::EnableMediaControls);
+    connect(&s, &PlayerSession::FilmTimesKnown, this,
+            Guarded([this](double duration, double, double) {
+                tbrPosition->setMaximum(static_cast<int>(std::trunc(duration)));
+                tbrVolumnChange();
+                UpdateStatusBar();
+            }));
+    connect(&s, &PlayerSession::SelectionChanged, this,
+            Guarded([this](double, double) { UpdateStatusBar(); }));
+    connect(&s, &PlayerSession::PositionRead, this, Guarded(this, &TfrmConsole::Timer1Timer));
+    connect(&s, &PlayerSession::WindowSizeApplied, this, Guarded([this](int) {
+        if (auto* window = CurrentPlayWindow()) {
+            window->raise();
+            window->activateWindow();
+            playWindowFront_ = true;
+        }
+    }));
+    connect(&s, &PlayerSession::VolumeRefused, this, [this] { tbrVolumn->setEnabled(false); });
+}
+
+tavora::SessionPlayWindow* TfrmConsole::CurrentPlayWindow() const {
+    return session_->PlayWindow();
+}
+
+void TfrmConsole::OpenFilm(const QString& path) {
+    CloseFilm();
+    session_->Open(path);
+}
+
+void TfrmConsole::CloseFilm() {
+    EnableMediaControls(false);
+    frmAddFavorites->hide();
+    session_->Close();
+    if (closingDown_)
+        return;
+    UpdateStatusBar();
+    timerMovesPosition_ = true;
+    tbrPosition->setValue(0);
+    timerMovesPosition_ = false;
+    EnableMediaControls(false);
+}
+
+void TfrmConsole::EnableMediaControls(bool enabled) {
+    for (QWidget* control : mediaControls_)
+        control->setEnabled(enabled);
+}
+
+void TfrmConsole::UpdateStatusBar() {
+    TActiveMovie* movie = session_->Movie();
+    const bool known = movie && session_->MediaControlsEnabled();
+    auto time = [known](double seconds) {
+        return known ? tavora::FormatSeconds(seconds) : QString("00:00:00");
+    };
+    StatusPanels[0]->setText("總計: " + time(known ? movie->Duration() : 0));
+    StatusPanels[1]->setText("現在: " + time(known ? movie->CurrentPosition() : 0));
+    StatusPanels[2]->setText("開始: " + time(known ? movie->SelectionStart() : 0));
+    StatusPanels[3]->setText("結束: " + time(known ? movie->SelectionEnd() : 0));
+}
+
+void TfrmConsole::Timer1Timer() {
+    UpdateStatusBar();
+    TActiveMovie* movie = session_->Movie();
+    timerMovesPosition_ = true;
+    tbrPosition->setValue(movie ? static_cast<int>(std::trunc(movie->CurrentPosition())) : 0);
+    timerMovesPosition_ = false;
+    if (movie && movie->CurrentState() == TActiveMovie::Stopped &&
+        movie->CurrentPosition() == movie->Duration())
+        emit FilmEnded();
+}
+
+void TfrmConsole::ShowMovieState(int state) {
+    if (state < TActiveMovie::Stopped || state > TActiveMovie::Running)
+        return;
+    sbnPlay->setEnabled(state != TActiveMovie::Running);
+    sbnPause->setEnabled(state == TActiveMovie::Running);
+    sbnStop->setEnabled(state != TActiveMovie::Stopped);
+}
+
+void TfrmConsole::tbrVolumnChange() {
+    const int position = tbrVolumn->value();
+    tbrVolumn->setToolTip("聲音大小:" + QString::number(10 - position));
+    session_->SetVolumeStep(PlayerSession::VolumeSteps - 1 - position);
+}
+
+void TfrmConsole::mnuR2000Click(QAction* item) {
+    for (QAction* rate : RateItems)
+        rate->setChecked(false);
+    session_->SetRate(item->data().toInt());
+    item->setChecked(true);
+}
+
+void TfrmConsole::mnuScr1of2Click(QAction* item) {
+    session_->SetWindowSize(item->data().toInt());
+}
+
+void TfrmConsole::sbnPlayWindowClick() {
+    if (auto* window = CurrentPlayWindow()) {
+        window->raise();
+        window->activateWindow();
+        playWindowFront_ = true;
+    }
+}
+
+void TfrmConsole::sbnRepeatClick() {
+    const bool on = sbnRepeat->isChecked();
+    sbnRepeat->setToolTip(on ? "取消重覆播放影片" : "重覆播放影片");
+    session_->SetRepeat(on);
+}
+
+void TfrmConsole::StepPosition(double seconds) {
+    if (TActiveMovie* movie = session_->Movie())
+        session_->Seek(movie->CurrentPosition() + seconds);
+}
+
+void TfrmConsole::PopUp(QMenu* menu, QToolButton* button) {
+    menu->popup(button->mapToGlobal(menuPoint_));
+}
+
+void TfrmConsole::ShowConsole() {
+    raise();
+    activateWindow();
+}
+
+void TfrmConsole::FilmMouseDown(Qt::MouseButton button, const QPoint&) {
+    if (button != Qt::LeftButton) {
+        playWindowFront_ = false;
+    } else if (playWindowFront_) {
+        ShowConsole();
+        playWindowFront_ = false;
+    } else {
+        playWindowFront_ = true;
+    }
+}
+
+void TfrmConsole::AddFavourite() {
+    if (!sbnAddFavor->isEnabled())
+        return;
+    frmAddFavorites->show();
+    frmAddFavorites->raise();
+    frmAddFavorites->activateWindow();
+}
+
+void TfrmConsole::OrganiseFavourites() {
+    if (!sbnFavor->isEnabled())
+        return;
+    tavora::TfrmFavorites::Execute(*session_, this);
+    UpdateStatusBar();
+}
+
+void TfrmConsole::Capture() {
+    if (!sbnCapture->isEnabled())
+        return;
+    if (options_.CaptureFrom == 0)
+        capture_->CaptureFromFile(options_.CaptureShow);
+    else
+        capture_->CaptureFromScreen(options_.CaptureShow);
+}
+
+bool TfrmConsole::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    if (ctrl) {
+        QToolButton* target = nullptr;
+        if (key == Qt::Key_Left)
+            target = shift ? sbnFirst : sbnPrev;
+        else if (key == Qt::Key_Right)
+            target = shift ? sbnLast : sbnNext;
+        else if (key == Qt::Key_R)
+            target = sbnPlay;
+        else if (key == Qt::Key_P)
+            target = sbnPause;
+        else if (key == Qt::Key_S)
+            target = sbnStop;
+        if (target && target->isEnabled())
+            target->click();
+        return target != nullptr;
+    }
+    if (key == Qt::Key_F8)
+        AddFavourite();
+    else if (key == Qt::Key_F9)
+        OrganiseFavourites();
+    else if (key == Qt::Key_F10)
+        Capture();
+    else if (key == Qt::Key_F11)
+        sbnPlayWindowClick();
+    return false;
+}
+
+bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((watched == sbnRate || watched == sbnScrSize) && type == QEvent::MouseMove) {
+        menuPoint_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+    } else if (type == QEvent::KeyPress) {
+        // Key preview: the console sees a key before the control it was sent to.
+        QWidget* first = QApplication::focusWidget();
+        if (!first)
+            first = QApplication::activeWindow();
+        if (watched != first || first->window() != this)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        bool handled = false;
+        if (tbrPosition->isEnabled())
+            RunGuarded([&] { handled = HandleKey(key->key(), key->modifiers()); });
+        return handled;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmConsole::RunCommand() {
+    tavora::PumpMessages();
+    if (command_.word == Command::Word::OpenFile) {
+        const QString path = command_.argument;
+        command_ = {};
+        OpenFilm(path);
+        return;
+    }
+    command_ = {};
+    // The first start after installation shows the help instead of searching the disc.
+    tavora::Registry registry;
+    if (registry.KeyExists(FirstRunKey)) {
+        tavora::ShowHelp(HelpFileName(), FirstRunHelpContext);
+        registry.DeleteKey(FirstRunKey);
+    }
+}
+
+void TfrmConsole::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!firstShow_)
+        return;
+    firstShow_ = false;
+    QTimer::singleShot(0, this, Guarded(this, &TfrmConsole::RunCommand));
+}
+
+void TfrmConsole::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        playWindowFront_ = false;
+}
+
+void TfrmConsole::closeEvent(QCloseEvent* event) {
+    closingDown_ = true;
+    tavora::PumpMessages();
+    session_->CloseForExit();
+    tavora::PumpMessages();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace lindel

@@ -1,0 +1,142 @@
+#include "vcdplayer/PlayW.h"
+
+#include "core/Discovery.h"
+#include "core/MovieError.h"
+#include "core/PlayWindowHost.h"
+#include "core/PlayerSession.h"
+#include "media/ActiveMovie.h"
+#include "platform/ErrorReport.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <stdexcept>
+
+namespace lindel {
+
+using tavora::Guarded;
+using tavora::TActiveMovie;
+
+TfrmPlayWindow::TfrmPlayWindow(tavora::PlayerSession& session, tavora::PlayWindowHost& host)
+    : session_(session), host_(host) {
+    setObjectName("TfrmPlayWindow");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle("播放視窗");
+    try {
+        ActMovie = new TActiveMovie(this);
+    } catch (const std::exception&) {
+        return; // the session reports the missing control
+    }
+    ActMovie->move(0, 0);
+    ActMovie->SetShowControls(false);
+    ActMovie->SetEnableContextMenu(false);
+    resize(ActMovie->size());
+    connect(ActMovie, &TActiveMovie::OnOpenComplete, this,
+            Guarded(this, &TfrmPlayWindow::ActMovieOpenComplete));
+    connect(ActMovie, &TActiveMovie::OnMouseDown, this,
+            Guarded([this](Qt::MouseButton button, int x, int y) {
+                host_.FilmMouseDown(button, ActMovie->mapToGlobal(QPoint(x, y)));
+            }));
+    connect(
+        ActMovie, &TActiveMovie::OnError, this,
+        [this](int16_t code, const QString& description, const QString&, bool&) {
+            ActMovieError(code, description);
+        },
+        Qt::DirectConnection);
+}
+
+void TfrmPlayWindow::OpenMovie(const QString& path) {
+    try {
+        filmKey_ = tavora::FilmKeyOf(path);
+    } catch (const std::runtime_error&) {
+        filmKey_.clear(); // the control reports the file it cannot read
+    }
+    show();
+    ActMovie->SetFileName(path);
+}
+
+void TfrmPlayWindow::ActMovieOpenComplete() {
+    VideoWindow = nullptr;
+    session_.BeginOpenComplete();
+    setWindowTitle(ActMovie->FileName());
+    ActMovie->move(0, 0);
+    FitToMovie(0);
+    CentreOnScreen();
+    tavora::TFilterGraph* graph = ActMovie->FilterGraph();
+    VideoWindow = graph ? graph->QueryVideoWindow() : nullptr;
+    // Media controls on, size mode 0 fitted; the console then brings this window to the front.
+    session_.EndOpenComplete();
+    CentreOnScreen();
+    raise();
+    activateWindow();
+}
+
+void TfrmPlayWindow::ActMovieError(int code, const QString& description) {
+    lastError_ = tavora::MovieErrorMessage(code, description);
+    // Shown once the control has finished reporting, so that its events do not nest in the box.
+    QTimer::singleShot(0, this, [this, message = lastError_] {
+        QMessageBox::information(this, "Lindel", message);
+    });
+}
+
+void TfrmPlayWindow::FitToMovie(int extraHeight) {
+    const QSize movie = ActMovie->size();
+    resize(movie.width(), movie.height() + extraHeight);
+    ActMovie->setGeometry(rect());
+}
+
+void TfrmPlayWindow::RunResizeHandler() {
+    ActMovie->setGeometry(rect());
+    if (!VideoWindow)
+        return;
+    try {
+        VideoWindow->SetWidth(ActMovie->width());
+        VideoWindow->SetHeight(ActMovie->height());
+    } catch (const std::exception&) {
+        // A film with sound only refuses a size; the control keeps its own.
+    }
+}
+
+void TfrmPlayWindow::CentreOnScreen() {
+    const QSize screenSize = screen()->size();
+    const QSize frame = frameGeometry().size();
+    move(static_cast<int>((screenSize.width() - frame.width()) * 0.5),
+         static_cast<int>((screenSize.height() - frame.height()) * 0.5));
+}
+
+void TfrmPlayWindow::keyPressEvent(QKeyEvent* event) {
+    tavora::RunGuarded([&] {
+        switch (event->key()) {
+        case Qt::Key_F8:
+            host_.AddFavourite();
+            break;
+        case Qt::Key_F9:
+            host_.OrganiseFavourites();
+            break;
+        case Qt::Key_F10:
+            host_.Capture();
+            break;
+        case Qt::Key_F11:
+            host_.ShowConsole();
+            break;
+        default:
+            break;
+        }
+    });
+    SessionPlayWindow::keyPressEvent(event);
+}
+
+void TfrmPlayWindow::resizeEvent(QResizeEvent* event) {
+    SessionPlayWindow::resizeEvent(event);
+    if (ActMovie)
+        RunResizeHandler();
+}
+
+void TfrmPlayWindow::closeEvent(QCloseEvent* event) {
+    SessionPlayWindow::closeEvent(event);
+    VideoWindow = nullptr;
+    session_.Close();
+}
+
+} // namespace lindel
