@@ -54,6 +54,10 @@ public:
     // Previous and next sentence with English text (only while the tick runs).
     void sbnUpClick();
     void sbnDownClick();
+    // The subtitle preview: the English and Chinese lines of every sentence with English, shown
+    // in the print preview and printed when the learner confirms. Nothing without subtitles or
+    // a printer. The film and the tick are paused meanwhile and go on as before.
+    void PreviewSubtitles();
     // The word the learner last clicked in the English sentence; empty before the first.
     QByteArray LastPickedWord() const;
     // The English sentence shown last, without hidden words; empty before the first.
