@@ -87,12 +87,17 @@ private slots:
     void showPrintPreviewAnswersAndForgetsTheWindow() {
         for (const bool print : {true, false}) {
             PrnPreview().setWindowTitle(QStringLiteral("預覽字幕"));
-            QTimer::singleShot(0, [print] {
+            // Answers the preview once it is shown modally.
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, [&watch, print] {
                 auto* preview = qobject_cast<TfrmPrnPreview*>(QApplication::activeModalWidget());
-                QVERIFY(preview);
+                if (!preview)
+                    return;
+                watch.stop();
                 QCOMPARE(preview->windowTitle(), QStringLiteral("預覽字幕"));
                 (print ? preview->btnOK : preview->btnCancel)->click();
             });
+            watch.start(10);
             QCOMPARE(ShowPrintPreview(LongText(), QStringLiteral("Demo")), print);
             QVERIFY(!frmPrnPreview);
         }
