@@ -10,7 +10,7 @@ packages=(
   ffmpeg espeak-ng sox
   xvfb xauth x11-utils xdotool imagemagick
   fonts-dejavu-core fonts-liberation2 fonts-noto-cjk python3-fonttools
-  wordnet-base
+  wordnet-base poppler-utils
 )
 
 missing=()

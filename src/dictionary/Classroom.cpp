@@ -13,6 +13,7 @@
 #include "study/ClassroomFilms.h"
 #include "study/Hide.h"
 #include "study/PlayW.h"
+#include "study/PrnPreview.h"
 #include "study/SelFlim.h"
 #include "study/SubTitle.h"
 
@@ -64,6 +65,12 @@ void InstallDictionaryWindows(TfrmConsole& console) {
     CreateDictionaryPopups(&console);
     QObject::connect(console.mnuWordHistory, &QAction::triggered, &console,
                      Guarded([&console](bool) { TfrmWordHistory::Execute(&console); }));
+    PrnPreview(&console);
+    QObject::connect(console.mnuPrint, &QAction::triggered, &console, Guarded([&console](bool) {
+                         if (auto* window =
+                                 qobject_cast<TfrmPlayWindow*>(console.Session().PlayWindow()))
+                             window->PreviewSubtitles();
+                     }));
 }
 
 void LookUpClickedWord(const QByteArray& word, const QByteArray& sentence) {

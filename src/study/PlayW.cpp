@@ -15,6 +15,8 @@
 #include "study/Listen.h"
 #include "study/MLField.h"
 #include "study/MovieClock.h"
+#include "study/PrintText.h"
+#include "study/PrnPreview.h"
 #include "study/ReptTime.h"
 #include "study/StudySettings.h"
 #include "study/SubTitle.h"
@@ -25,6 +27,7 @@
 #include "study/SubtitleWordClick.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QResizeEvent>
@@ -459,6 +462,67 @@ void TfrmPlayWindow::changeEvent(QEvent* event) {
 void TfrmPlayWindow::closeEvent(QCloseEvent* event) {
     SessionPlayWindow::closeEvent(event);
     session_.Close();
+}
+
+namespace {
+
+// Puts the play window back as it was before the preview, however the preview ends: the shown
+// sentence, the film running, the tick, and the printer object discarded.
+class PreviewRestorer {
+public:
+    PreviewRestorer(TfrmPlayWindow& window, PlayerSession& session)
+        : window_(window), session_(session), ticking_(window.Timer1->isActive()),
+          shownIndex_(window.ShownIndex),
+          running_(window.ActMovie1 && window.ActMovie1->CurrentState() == TActiveMovie::Running) {
+        window.Timer1->stop();
+    }
+    ~PreviewRestorer() {
+        window_.ShownIndex = shownIndex_;
+        if (running_)
+            session_.Play();
+        SubtitlePrinter.reset();
+        if (ticking_)
+            window_.Timer1->start();
+    }
+    PreviewRestorer(const PreviewRestorer&) = delete;
+    PreviewRestorer& operator=(const PreviewRestorer&) = delete;
+    bool WasRunning() const { return running_; }
+
+private:
+    TfrmPlayWindow& window_;
+    PlayerSession& session_;
+    bool ticking_;
+    int shownIndex_;
+    bool running_;
+};
+
+// The hourglass for as long as it lives.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+void TfrmPlayWindow::PreviewSubtitles() {
+    if (!SubtitlesLoaded || !PrinterReady(Film.FilmTitle, this))
+        return;
+    PreviewRestorer restorer(*this, session_);
+    QByteArray text;
+    {
+        BusyCursor busy;
+        if (restorer.WasRunning())
+            session_.Pause();
+        text = SubtitlePrintText(*SubTitle);
+    }
+    PrnPreview(this).setWindowTitle(QStringLiteral("預覽字幕"));
+    if (ShowPrintPreview(text, Film.FilmTitle)) {
+        BusyCursor busy;
+        SubtitlePrinter->PrintDocument(text, SystemPrinter());
+    }
 }
 
 } // namespace tavora

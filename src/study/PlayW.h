@@ -57,6 +57,10 @@ public:
     // film where it stopped; the test puts the position back too.
     void sbnListenClick();
     void sbnTestClick();
+    // The subtitle preview: the English and Chinese lines of every sentence with English, shown
+    // in the print preview and printed when the learner confirms. Nothing without subtitles or
+    // a printer. The film and the tick are paused meanwhile and go on as before.
+    void PreviewSubtitles();
     // The word the learner last clicked in the English sentence; empty before the first.
     QByteArray LastPickedWord() const;
     // The English sentence shown last, without hidden words; empty before the first.

@@ -21,6 +21,8 @@ QString ToolPath(const QString& name);
 ToolRun RunTool(const QString& name, const QStringList& arguments);
 // Path of a file under tests/fixtures.
 QString FixturePath(const QString& relative);
+// The text of each page of a PDF file, as pdftotext reads it; empty when it cannot be read.
+QStringList PdfPages(const QString& pdf);
 // libmpv refuses to start unless numbers are formatted the C way.
 void UseCLocale();
 

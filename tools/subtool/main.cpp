@@ -2,10 +2,16 @@
 
 #include "SubtitleDumper.h"
 #include "SubtitleImporter.h"
+#include "study/PrintText.h"
+#include "study/SubTitle.h"
+#include "study/SubtitlePrinter.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPrinter>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -18,6 +24,10 @@ constexpr const char* kUsage =
     "      lacks become \"?\" and are reported.\n"
     "  subtool dump BASE\n"
     "      Prints each sentence in time order: start seconds, TAB, English, TAB, Chinese.\n"
+    "  subtool print BASE OUT.pdf [--font FAMILY SIZE]\n"
+    "      Prints the film's subtitles (each English line with its Chinese line) to a PDF\n"
+    "      file, laid out as the classroom prints them; the body font is Times New Roman 12\n"
+    "      unless given.\n"
     "  subtool --help\n";
 
 // Thrown for a command line the tool does not understand.
@@ -71,6 +81,30 @@ int Dump(const QStringList& args) {
     return 0;
 }
 
+int Print(const QStringList& args) {
+    if (args.size() != 4 && !(args.size() == 7 && args[4] == QLatin1String("--font")))
+        throw UsageError{QStringLiteral("print needs BASE OUT.pdf [--font FAMILY SIZE]")};
+    tavora::TmyPrinter printer;
+    if (args.size() == 7) {
+        bool ok = false;
+        const double size = args[6].toDouble(&ok);
+        if (!ok || size <= 0)
+            throw UsageError{
+                QStringLiteral("the font size %1 is not a positive number").arg(args[6])};
+        printer.BodyFont = QFont(args[5]);
+        printer.BodyFont.setPointSizeF(size);
+    }
+    tavora::TSubTitle subtitle;
+    subtitle.Open(args[2]);
+    subtitle.Load();
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(args[3]);
+    pdf.setDocName(args[2]);
+    printer.PrintDocument(tavora::SubtitlePrintText(subtitle), pdf);
+    return 0;
+}
+
 int Run(const QStringList& args) {
     if (args.size() < 2)
         throw UsageError{QStringLiteral("no command given")};
@@ -83,6 +117,8 @@ int Run(const QStringList& args) {
         return Import(args);
     if (command == QLatin1String("dump"))
         return Dump(args);
+    if (command == QLatin1String("print"))
+        return Print(args);
     throw UsageError{QStringLiteral("unknown command %1").arg(command)};
 }
 
@@ -92,8 +128,19 @@ void Fail(const QString& message) {
 
 } // namespace
 
+// Printing lays text out with fonts, which needs a GUI application; a PDF needs no display, so
+// it runs offscreen unless a platform is chosen. The other commands need neither.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "print") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const auto app = MakeApplication(argc, argv);
     try {
         return Run(QCoreApplication::arguments());
     } catch (const UsageError& error) {

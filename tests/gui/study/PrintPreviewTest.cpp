@@ -1,0 +1,108 @@
+#include "study/PrnPreview.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QtTest>
+
+using namespace tavora;
+
+class PrintPreviewTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Many short paragraphs: more than a page at any usual font size.
+    static QByteArray LongText() {
+        QByteArray text;
+        for (int i = 1; i <= 120; ++i)
+            text += "Line " + QByteArray::number(i) + " of the film.\r\n";
+        return text;
+    }
+
+    // Text lines in the page's text area: runs of rows with dark pixels.
+    static int TextLines(const QImage& page) {
+        int lines = 0;
+        bool inLine = false;
+        const int top = SubtitlePrinter->TopMargin;
+        for (int y = top; y < top + SubtitlePrinter->TextHeight && y < page.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < page.width() && !ink; ++x)
+                ink = qGray(page.pixel(x, y)) < 128;
+            lines += ink && !inLine;
+            inLine = ink;
+        }
+        return lines;
+    }
+
+private slots:
+    void initTestCase() { SystemPrinter().setOutputFormat(QPrinter::PdfFormat); }
+
+    void buttonsStandRightOfThePageInOrder() {
+        TfrmPrnPreview preview;
+        QCOMPARE(preview.btnOK->text(), QStringLiteral("確定/列印"));
+        QCOMPARE(preview.btnSetup->text(), QStringLiteral("設定印表機"));
+        QCOMPARE(preview.btnFont->text(), QStringLiteral("字型"));
+        QCOMPARE(preview.btnCancel->text(), QStringLiteral("關閉"));
+        const QSize page = preview.imgPrint->size();
+        // The page keeps the printer page's proportions and fits on the screen.
+        const QPrinter& printer = SystemPrinter();
+        QVERIFY(qAbs(double(page.width()) / page.height() -
+                     double(printer.width()) / printer.height()) < 0.01);
+        QVERIFY(page.height() <= preview.screen()->geometry().height() - 90);
+        QCOMPARE(preview.ScrollBox1->geometry(),
+                 QRect(16, 10, page.width() + 2, page.height() + 2));
+        QCOMPARE(preview.btnOK->pos(), QPoint(page.width() + 32, 10));
+        QVERIFY(preview.btnSetup->y() > preview.btnOK->y());
+        QVERIFY(preview.btnFont->y() > preview.btnSetup->y());
+        QVERIFY(preview.btnCancel->y() > preview.btnFont->y());
+        QVERIFY(preview.btnCancel->geometry().bottom() <= preview.height());
+        QCOMPARE(preview.width(), page.width() + TfrmPrnPreview::ButtonWidth + 48);
+    }
+
+    void largerFontShowsFewerLines() {
+        TfrmPrnPreview preview;
+        preview.SetText(LongText());
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        const int normal = TextLines(preview.Page());
+        QFont larger = SubtitlePrinter->BodyFont;
+        larger.setPointSize(24);
+        preview.ApplyFont(larger);
+        const int fewer = TextLines(preview.Page());
+        QVERIFY2(normal > 10, qPrintable(QString::number(normal)));
+        QVERIFY2(fewer > 0 && fewer < normal,
+                 qPrintable(QStringLiteral("%1 then %2").arg(normal).arg(fewer)));
+        QCOMPARE(preview.imgPrint->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 preview.Page());
+        const QString grab = qEnvironmentVariable("TAVORA_PREVIEW_GRAB");
+        if (!grab.isEmpty()) {
+            preview.ApplyFont(SubtitlePrinter->BodyFont = QFont(larger.family(), 12));
+            preview.grab().save(grab);
+        }
+    }
+
+    void showPrintPreviewAnswersAndForgetsTheWindow() {
+        for (const bool print : {true, false}) {
+            PrnPreview().setWindowTitle(QStringLiteral("預覽字幕"));
+            // Answers the preview once it is shown modally.
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, [&watch, print] {
+                auto* preview = qobject_cast<TfrmPrnPreview*>(QApplication::activeModalWidget());
+                if (!preview)
+                    return;
+                watch.stop();
+                QCOMPARE(preview->windowTitle(), QStringLiteral("預覽字幕"));
+                (print ? preview->btnOK : preview->btnCancel)->click();
+            });
+            watch.start(10);
+            QCOMPARE(ShowPrintPreview(LongText(), QStringLiteral("Demo")), print);
+            QVERIFY(!frmPrnPreview);
+        }
+    }
+};
+
+QTEST_MAIN(PrintPreviewTest)
+#include "PrintPreviewTest.moc"
