@@ -15,6 +15,7 @@
 #include "platform/Application.h"
 #include "platform/ErrorReport.h"
 #include "platform/HelpWindow.h"
+#include "platform/KeyPreview.h"
 #include "platform/MessagePump.h"
 
 #include <QActionGroup>
@@ -747,12 +748,8 @@ bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == sbnRate && type == QEvent::MouseMove) {
         ratePoint_ = static_cast<QMouseEvent*>(event)->position().toPoint();
     } else if (type == QEvent::KeyPress) {
-        // Key preview: the console sees a key before the control it was sent to (the focused one,
-        // or the window itself); the events its parents see afterwards are the same key again.
-        QWidget* first = QApplication::focusWidget();
-        if (!first)
-            first = QApplication::activeWindow();
-        if (watched != first || first->window() != this)
+        // Key preview: the console sees a key before the control it was sent to.
+        if (!IsFirstKeyReceiver(watched, this))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool controlCharacter =

@@ -12,6 +12,7 @@
 #include "media/ActiveMovie.h"
 #include "platform/ErrorReport.h"
 #include "platform/HelpWindow.h"
+#include "platform/KeyPreview.h"
 #include "platform/MessagePump.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
@@ -511,10 +512,7 @@ bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
         menuPoint_ = static_cast<QMouseEvent*>(event)->position().toPoint();
     } else if (type == QEvent::KeyPress) {
         // Key preview: the console sees a key before the control it was sent to.
-        QWidget* first = QApplication::focusWidget();
-        if (!first)
-            first = QApplication::activeWindow();
-        if (watched != first || first->window() != this)
+        if (!IsFirstKeyReceiver(watched, this))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         bool handled = false;
