@@ -167,6 +167,9 @@ private slots:
     void fromScreenHasTheControlsSizeAndLeavesAPausedFilmPaused() {
         OpenAndWait();
         PauseAt(1.0);
+        // The screen shows the frame after the seek once it is decoded and drawn.
+        QTRY_VERIFY_WITH_TIMEOUT(Movie()->CurrentFrame().pixelColor(80, 30) != QColor(Qt::black),
+                                 kWait);
         capture_->CaptureFromScreen(true);
         QVERIFY(picture_->isVisible());
         QCOMPARE(picture_->Picture().size(), Movie()->size());
