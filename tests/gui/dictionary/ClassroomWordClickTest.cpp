@@ -1,6 +1,7 @@
 // A word clicked in the classroom's play window, on the real playback control and the shipped
 // dictionary: its entry pops up, or the simple dictionary opens on it; the word history keeps it
 // with its sentence. The glossary button opens the glossary window on the film's chapter.
+#include "QuietHost.h"
 #include "TestSupport.h"
 #include "core/Discovery.h"
 #include "core/PlayWindowHost.h"
@@ -36,17 +37,7 @@ namespace {
 constexpr int kWait = 20000;
 const QString Film = QStringLiteral(TAVORA_MEDIA_FIXTURES_DIR "/film.mpg");
 
-class QuietHost : public PlayWindowHost {
-public:
-    QWidget* ConsoleWindow() override { return &console; }
-    void ShowConsole() override {}
-    void FilmMouseDown(Qt::MouseButton, const QPoint&) override {}
-    void AddFavourite() override {}
-    void OrganiseFavourites() override {}
-    void Capture() override {}
-    void ShowHint(const QString&) override {}
-    QWidget console;
-};
+using test::QuietHost;
 
 } // namespace
 

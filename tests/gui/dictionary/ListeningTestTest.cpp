@@ -2,6 +2,7 @@
 // from the classroom play window's sbnTest, and on small fixtures for the cases where nothing can
 // be asked. With LISTEN_SCREENSHOTS set, the test and the practice on the demo film are saved there
 // as pictures.
+#include "QuietHost.h"
 #include "TestSupport.h"
 #include "core/Discovery.h"
 #include "core/PlayWindowHost.h"
@@ -43,17 +44,7 @@ constexpr int kWait = 20000;
 const QString DemoFilm = QStringLiteral(TAVORA_DEMO_FILM);
 const QString FixtureFilm = QStringLiteral(TAVORA_MEDIA_FIXTURES_DIR "/film.mpg");
 
-class QuietHost : public PlayWindowHost {
-public:
-    QWidget* ConsoleWindow() override { return &console; }
-    void ShowConsole() override {}
-    void FilmMouseDown(Qt::MouseButton, const QPoint&) override {}
-    void AddFavourite() override {}
-    void OrganiseFavourites() override {}
-    void Capture() override {}
-    void ShowHint(const QString&) override {}
-    QWidget console;
-};
+using test::QuietHost;
 
 void SaveScreenshot(QWidget& window, const QString& name) {
     const QString dir = qEnvironmentVariable("LISTEN_SCREENSHOTS");

@@ -3,6 +3,7 @@
 // 2.1 s; its sentences at 1.5 s and 1.8 s have Chinese only.
 #include "study/Listen.h"
 
+#include "QuietHost.h"
 #include "TestSupport.h"
 #include "core/Discovery.h"
 #include "core/PlayWindowHost.h"
@@ -37,17 +38,7 @@ namespace {
 constexpr int kWait = 20000;
 const QString Film = QStringLiteral(TAVORA_MEDIA_FIXTURES_DIR "/film.mpg");
 
-class QuietHost : public PlayWindowHost {
-public:
-    QWidget* ConsoleWindow() override { return &console; }
-    void ShowConsole() override {}
-    void FilmMouseDown(Qt::MouseButton, const QPoint&) override {}
-    void AddFavourite() override {}
-    void OrganiseFavourites() override {}
-    void Capture() override {}
-    void ShowHint(const QString&) override {}
-    QWidget console;
-};
+using test::QuietHost;
 
 // One sentence as the practice played it: its selection and how often the film went back to its
 // start while it was the current sentence.
