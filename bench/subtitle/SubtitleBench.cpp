@@ -1,6 +1,6 @@
 // Cost of the play window's lookup (ten times a second) and of fetching one sentence's texts.
 
-#include "SubtitleFileWriter.h"
+#include "filmimport/SubtitleFileWriter.h"
 #include "study/SubTitle.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "SubtitleDumper.h"
 
-#include "TextEncoder.h"
+#include "filmimport/TextEncoder.h"
 #include "study/SubTitle.h"
 
 namespace tavora {

@@ -1,7 +1,7 @@
 // subtool: makes and shows the classroom's subtitle files (".TCD", ".STL", ".CHI").
 
 #include "SubtitleDumper.h"
-#include "SubtitleImporter.h"
+#include "filmimport/SubtitleImporter.h"
 #include "study/PrintText.h"
 #include "study/SubTitle.h"
 #include "study/SubtitlePrinter.h"

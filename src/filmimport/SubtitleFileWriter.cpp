@@ -1,4 +1,4 @@
-#include "SubtitleFileWriter.h"
+#include "filmimport/SubtitleFileWriter.h"
 
 #include "study/SubTitle.h"
 

@@ -1,4 +1,4 @@
-#include "TextEncoder.h"
+#include "filmimport/TextEncoder.h"
 
 #include "platform/Big5.h"
 

@@ -1,5 +1,5 @@
-#include "CuePairer.h"
-#include "SrtReader.h"
+#include "filmimport/CuePairer.h"
+#include "filmimport/SrtReader.h"
 #include "TestSupport.h"
 #include "platform/Big5.h"
 #include "study/SubTitle.h"

@@ -1,4 +1,4 @@
-#include "SrtReader.h"
+#include "filmimport/SrtReader.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SrtCue.h"
+#include "filmimport/SrtCue.h"
 
 #include <QByteArray>
 #include <QList>

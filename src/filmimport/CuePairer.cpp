@@ -1,4 +1,4 @@
-#include "CuePairer.h"
+#include "filmimport/CuePairer.h"
 
 #include <algorithm>
 

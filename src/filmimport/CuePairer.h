@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SrtCue.h"
+#include "filmimport/SrtCue.h"
 
 #include <QList>
 #include <optional>

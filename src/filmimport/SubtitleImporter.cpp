@@ -1,9 +1,9 @@
-#include "SubtitleImporter.h"
+#include "filmimport/SubtitleImporter.h"
 
-#include "CuePairer.h"
-#include "SrtReader.h"
-#include "SubtitleFileWriter.h"
-#include "TextEncoder.h"
+#include "filmimport/CuePairer.h"
+#include "filmimport/SrtReader.h"
+#include "filmimport/SubtitleFileWriter.h"
+#include "filmimport/TextEncoder.h"
 
 #include <QFileInfo>
 
