@@ -1,6 +1,6 @@
+#include "TestSupport.h"
 #include "filmimport/CuePairer.h"
 #include "filmimport/SrtReader.h"
-#include "TestSupport.h"
 #include "platform/Big5.h"
 #include "study/SubTitle.h"
 
