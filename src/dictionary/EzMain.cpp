@@ -7,6 +7,7 @@
 #include "dictionary/PopUp.h"
 #include "dictionary/SearchKey.h"
 #include "platform/Big5.h"
+#include "platform/ErrorReport.h"
 #include "platform/HelpWindow.h"
 #include "study/MLField.h"
 #include "study/Tokenizer.h"
@@ -170,22 +171,28 @@ void TfrmEZMain::CreateControls() {
 }
 
 void TfrmEZMain::ConnectControls() {
-    connect(inKeyin, &QLineEdit::textChanged, this, &TfrmEZMain::inKeyinChange);
-    connect(outSelect, &TMLField::OnMouseDown, this, &TfrmEZMain::outSelectMouseDown);
-    connect(outSelect, &TMLField::OnMouseUp, this, &TfrmEZMain::outSelectMouseUp);
-    connect(outMean, &TMLField::OnMouseDown, this, &TfrmEZMain::outMeanMouseDown);
+    connect(inKeyin, &QLineEdit::textChanged, this, Guarded(this, &TfrmEZMain::inKeyinChange));
+    connect(outSelect, &TMLField::OnMouseDown, this,
+            Guarded(this, &TfrmEZMain::outSelectMouseDown));
+    connect(outSelect, &TMLField::OnMouseUp, this, Guarded(this, &TfrmEZMain::outSelectMouseUp));
+    connect(outMean, &TMLField::OnMouseDown, this, Guarded(this, &TfrmEZMain::outMeanMouseDown));
     connect(HSelScroll, &QScrollBar::valueChanged, this,
-            [this](int position) { outSelect->SetHScroll(-position); });
+            Guarded([this](int position) { outSelect->SetHScroll(-position); }));
     connect(VMeanScroll, &QScrollBar::valueChanged, this,
-            [this](int position) { outMean->SetVScroll(-position); });
-    connect(btnHistory, &TMMBtn::OnMouseDown, this, &TfrmEZMain::btnHistoryMouseDown);
-    connect(btnHistory, &TMMBtn::OnClick, this, [this] { ToggleLookupHistory(this, inKeyin); });
-    connect(imgColumn, &TPaintBox::OnPaint, this, &TfrmEZMain::imgColumnPaint);
-    connect(imgColumn, &TPaintBox::OnMouseDown, this, &TfrmEZMain::imgColumnMouseDown);
-    connect(imgColumn, &TPaintBox::OnMouseMove, this, &TfrmEZMain::imgColumnMouseMove);
-    connect(imgColumn, &TPaintBox::OnMouseUp, this, &TfrmEZMain::imgColumnMouseUp);
-    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(Startup.HelpFileName, HelpContext); });
-    connect(btnClose, &QPushButton::clicked, this, &TfrmEZMain::btnCloseClick);
+            Guarded([this](int position) { outMean->SetVScroll(-position); }));
+    connect(btnHistory, &TMMBtn::OnMouseDown, this,
+            Guarded(this, &TfrmEZMain::btnHistoryMouseDown));
+    connect(btnHistory, &TMMBtn::OnClick, this,
+            Guarded([this] { ToggleLookupHistory(this, inKeyin); }));
+    connect(imgColumn, &TPaintBox::OnPaint, this, Guarded(this, &TfrmEZMain::imgColumnPaint));
+    connect(imgColumn, &TPaintBox::OnMouseDown, this,
+            Guarded(this, &TfrmEZMain::imgColumnMouseDown));
+    connect(imgColumn, &TPaintBox::OnMouseMove, this,
+            Guarded(this, &TfrmEZMain::imgColumnMouseMove));
+    connect(imgColumn, &TPaintBox::OnMouseUp, this, Guarded(this, &TfrmEZMain::imgColumnMouseUp));
+    connect(btnHelp, &QPushButton::clicked, this,
+            Guarded([] { ShowHelp(Startup.HelpFileName, HelpContext); }));
+    connect(btnClose, &QPushButton::clicked, this, Guarded(this, &TfrmEZMain::btnCloseClick));
 }
 
 std::string TfrmEZMain::EditText() const {

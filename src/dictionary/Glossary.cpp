@@ -5,6 +5,7 @@
 #include "dictionary/ImgBtn.h"
 #include "dictionary/SearchEngine.h"
 #include "platform/Drives.h"
+#include "platform/ErrorReport.h"
 #include "platform/ProgramDir.h"
 #include "study/MLField.h"
 
@@ -130,17 +131,17 @@ void TfrmGlossary::CreateControls() {
 void TfrmGlossary::ConnectControls() {
     for (TMLField* column : {outWord1, outWord2}) {
         connect(column, &TMLField::OnMouseDown, this,
-                [this, column](Qt::MouseButton, Qt::KeyboardModifiers, int, int y) {
+                Guarded([this, column](Qt::MouseButton, Qt::KeyboardModifiers, int, int y) {
                     ColumnMouseDown(column, y);
-                });
+                }));
     }
     for (TImgBtn* button : {btnPrev, btnNext, btnClose})
-        connect(button, &TImgBtn::OnMouseDown, this, [] { PlayInterfaceSound(isClick); });
-    connect(btnPrev, &TImgBtn::OnClick, this, &TfrmGlossary::btnPrevClick);
-    connect(btnNext, &TImgBtn::OnClick, this, &TfrmGlossary::btnNextClick);
-    connect(btnClose, &TImgBtn::OnClick, this, &TfrmGlossary::btnCloseClick);
+        connect(button, &TImgBtn::OnMouseDown, this, Guarded([] { PlayInterfaceSound(isClick); }));
+    connect(btnPrev, &TImgBtn::OnClick, this, Guarded(this, &TfrmGlossary::btnPrevClick));
+    connect(btnNext, &TImgBtn::OnClick, this, Guarded(this, &TfrmGlossary::btnNextClick));
+    connect(btnClose, &TImgBtn::OnClick, this, Guarded(this, &TfrmGlossary::btnCloseClick));
     connect(ScrollBar1, &QScrollBar::valueChanged, this,
-            [this](int position) { outMean->SetVScroll(-position); });
+            Guarded([this](int position) { outMean->SetVScroll(-position); }));
 }
 
 int32_t TfrmGlossary::ColumnRecord(const TMLField* column) const {

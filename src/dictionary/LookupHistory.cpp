@@ -2,6 +2,7 @@
 
 #include "dictionary/TextCase.h"
 #include "platform/Big5.h"
+#include "platform/ErrorReport.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -48,7 +49,8 @@ TfrmHistory::TfrmHistory(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Frame
 
     lstHistory->installEventFilter(this);
     lstHistory->viewport()->installEventFilter(this);
-    connect(lstHistory, &QListWidget::itemClicked, this, &TfrmHistory::lstHistoryClick);
+    connect(lstHistory, &QListWidget::itemClicked, this,
+            Guarded(this, &TfrmHistory::lstHistoryClick));
 }
 
 void TfrmHistory::Add(const TWordItem& item) {

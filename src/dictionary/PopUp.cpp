@@ -2,6 +2,7 @@
 
 #include "dictionary/SearchEngine.h"
 #include "dictionary/WordForms.h"
+#include "platform/ErrorReport.h"
 #include "study/MLField.h"
 
 #include <QCursor>
@@ -69,10 +70,10 @@ TfrmPopUp::TfrmPopUp(QWidget* parent)
     resize(kClientWidth + 2 * frameWidth(), kClientHeight + 2 * frameWidth());
     outMean->setGeometry(contentsRect());
 
-    connect(outMean, &TMLField::OnMouseDown, this, &TfrmPopUp::outMeanMouseDown);
-    connect(outMean, &TMLField::OnMouseMove, this, &TfrmPopUp::outMeanMouseMove);
-    connect(outMean, &TMLField::OnClick, this, &TfrmPopUp::outMeanClick);
-    connect(outMean, &TMLField::OnMouseUp, this, &TfrmPopUp::outMeanMouseUp);
+    connect(outMean, &TMLField::OnMouseDown, this, Guarded(this, &TfrmPopUp::outMeanMouseDown));
+    connect(outMean, &TMLField::OnMouseMove, this, Guarded(this, &TfrmPopUp::outMeanMouseMove));
+    connect(outMean, &TMLField::OnClick, this, Guarded(this, &TfrmPopUp::outMeanClick));
+    connect(outMean, &TMLField::OnMouseUp, this, Guarded(this, &TfrmPopUp::outMeanMouseUp));
 }
 
 TfrmPopUp::~TfrmPopUp() = default;

@@ -3,6 +3,7 @@
 #include "dictionary/DictionaryPictures.h"
 #include "dictionary/WordListFile.h"
 #include "platform/Big5.h"
+#include "platform/ErrorReport.h"
 #include "study/MLField.h"
 
 #include <QFileDialog>
@@ -92,10 +93,10 @@ TfrmWordHistory::TfrmWordHistory(QWidget* parent, TWordHistory& history)
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
     SaveDialog1->setNameFilters({PlainFilter, AllFilter, AnkiFilter});
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
-    connect(SaveDialog1, &QFileDialog::filterSelected, this, [this](const QString& filter) {
-        SaveDialog1->setDefaultSuffix(IsAnkiFilter(filter) ? QStringLiteral("tsv")
-                                                           : QStringLiteral("txt"));
-    });
+    connect(SaveDialog1, &QFileDialog::filterSelected, this, Guarded([this](const QString& filter) {
+                SaveDialog1->setDefaultSuffix(IsAnkiFilter(filter) ? QStringLiteral("tsv")
+                                                                   : QStringLiteral("txt"));
+            }));
 
     EntryField.WordColor = Qt::black;
     EntryField.PhoneticColor = Qt::red;
@@ -103,9 +104,10 @@ TfrmWordHistory::TfrmWordHistory(QWidget* parent, TWordHistory& history)
         lstHistory->addItem(Big5ToUnicode(word));
 
     connect(lstHistory, &QListWidget::itemSelectionChanged, this,
-            &TfrmWordHistory::lstHistoryClick);
-    connect(bbnDelete, &QPushButton::clicked, this, &TfrmWordHistory::bbnDeleteClick);
-    connect(bbnSave, &QPushButton::clicked, this, &TfrmWordHistory::bbnSaveClick);
+            Guarded(this, &TfrmWordHistory::lstHistoryClick));
+    connect(bbnDelete, &QPushButton::clicked, this,
+            Guarded(this, &TfrmWordHistory::bbnDeleteClick));
+    connect(bbnSave, &QPushButton::clicked, this, Guarded(this, &TfrmWordHistory::bbnSaveClick));
     connect(bbnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
