@@ -9,12 +9,11 @@ install(TARGETS Tavora Lindel update RUNTIME DESTINATION ${TAVORA_INSTALL_PROGRA
 install(TARGETS Didiza32 LIBRARY DESTINATION ${TAVORA_INSTALL_PROGRAM_DIR})
 # Everything else the build assembled there: databases, font, sounds, help, pictures, the demo
 # film's subtitles. A favourites file written by a run of the build tree is the user's, not ours.
+# The binaries were installed above, and help/Tavora/ is a folder of the same name.
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" program_dir_pattern ${TAVORA_PROGRAM_DIR})
 install(DIRECTORY ${TAVORA_PROGRAM_DIR}/ DESTINATION ${TAVORA_INSTALL_PROGRAM_DIR}
   USE_SOURCE_PERMISSIONS
-  PATTERN Tavora EXCLUDE
-  PATTERN Lindel EXCLUDE
-  PATTERN update EXCLUDE
-  PATTERN libDidiza32.so EXCLUDE
+  REGEX "^${program_dir_pattern}/(Tavora|Lindel|update|libDidiza32\\.so)$" EXCLUDE
   PATTERN *.ini EXCLUDE)
 
 # The commands in PREFIX/bin are relative links into the program folder, made here once and
@@ -47,7 +46,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Found by no library lookup: Qt's window-system plugins, and the fonts the windows are drawn with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Found by no library lookup: the fonts the windows are drawn with.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, fonts-dejavu-core")
 include(CPack)

@@ -93,6 +93,8 @@ wait_for window_shown "Tavora - " || fail "bin/tavora showed no play window"
 sleep 2
 kill -0 "${pids[0]}" 2> /dev/null || fail "bin/tavora ended while the film played"
 import -window root "$screens/installed-tavora.png"
+kill "${pids[0]}"
+wait "${pids[0]}" 2> /dev/null || true
 
 "$prefix/bin/lindel" "$disc/MPEGAV/AVSEQ01.DAT" > "$work/lindel.log" 2>&1 &
 pids+=("$!")

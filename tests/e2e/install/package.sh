@@ -20,7 +20,7 @@ deb=$(ls "$work"/tavora_"$version"_*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is not version $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libmpv2 libsqlite3-0 qt6-qpa-plugins; do
+for library in libqt6widgets6 libqt6core6 libmpv2 libsqlite3-0; do
   grep -q "$library" <<< "$depends" || fail "Depends lacks $library"
 done
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Eq 'preinst|postinst|prerm|postrm' &&
