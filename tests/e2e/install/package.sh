@@ -23,8 +23,13 @@ echo "Depends: $depends"
 for library in libqt6widgets6 libqt6core6 libmpv2 libsqlite3-0; do
   grep -q "$library" <<< "$depends" || fail "Depends lacks $library"
 done
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Eq 'preinst|postinst|prerm|postrm' &&
-  fail "the package has maintainer scripts"
+# CPack adds an ldconfig call for any library under /usr/lib; the package needs no other script.
+dpkg-deb -e "$deb" "$work/control"
+for script in "$work"/control/{preinst,postinst,prerm,postrm}; do
+  [ -f "$script" ] || continue
+  commands=$(grep -Ev '^(#!/bin/sh|set -e|if \[ "\$1" = "(configure|remove)" \]; then|fi|[[:space:]]*ldconfig|)$' "$script" || true)
+  [ -z "$commands" ] || fail "$(basename "$script") does more than ldconfig: $commands"
+done
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/lib/tavora/Tavora ./usr/lib/tavora/Lindel ./usr/lib/tavora/update \
