@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   fonts-dejavu-core fonts-liberation2 fonts-noto-cjk python3-fonttools
   wordnet-base poppler-utils
+  desktop-file-utils appstream-util dpkg-dev file
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Registry.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,7 +167,19 @@ void TfrmAddFavorites::AddToIniFile() {
     if (store.AddBuiltIn(Current()))
         QMessageBox::information(this, windowTitle(), "Add to ini ok");
     else
-        QMessageBox::warning(this, windowTitle(), "Add to ini failed: " + Startup.IniFileName);
+        QMessageBox::warning(this, windowTitle(), IniFailure(Startup.IniFileName));
+}
+
+QString TfrmAddFavorites::IniFailure(const QString& iniFileName) {
+    // An installed program folder belongs to the system: say so rather than leave the user to
+    // guess why nothing was written.
+    const QFileInfo folder(QFileInfo(iniFileName).absolutePath());
+    QString message = "Add to ini failed: " + iniFileName;
+    if (!folder.isDir() || !folder.isWritable())
+        message += "\nIt cannot be written there: its folder " + folder.filePath() +
+                   " is read-only. Add built-in favourites in a copy of the program folder that "
+                   "you may write to.";
+    return message;
 }
 
 bool TfrmAddFavorites::eventFilter(QObject* watched, QEvent* event) {

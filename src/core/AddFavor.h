@@ -58,6 +58,9 @@ private:
     void ShowTime(double time, QSpinBox* hours, QSpinBox* minutes, QSpinBox* seconds) const;
     void EndBoxChanged();
     Favourite Current() const;
+    // The message of a failed write to the built-in favourites file, with the reason when its
+    // folder cannot be written.
+    static QString IniFailure(const QString& iniFileName);
 
     PlayerSession& session_;
     double start_ = 0;

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -257,6 +258,28 @@ private slots:
         QVERIFY(add.isVisible());
         QCOMPARE(Store().BuiltIn(), (std::vector<Favourite>{{1.5, 1.5, "Scene"}}));
         QVERIFY(Store().User().empty());
+    }
+
+    void hiddenActionSaysWhyTheIniFileCannotBeWritten() {
+        // The installed program folder is not the user's: the built-in favourites there cannot
+        // be written.
+        Startup.IniFileName = dir_.path() + "/read-only/Tavora.ini";
+        PauseAt(1.5);
+        TfrmAddFavorites add(*session_);
+        add.show();
+        QString message;
+        QTimer::singleShot(0, this, [&message] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            message = box->text();
+            box->accept();
+        });
+        QTest::mousePress(add.lblFrom, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY2(message.startsWith("Add to ini failed: " + Startup.IniFileName),
+                 qPrintable(message));
+        QVERIFY2(message.contains("cannot be written there"), qPrintable(message));
+        QVERIFY(!QFileInfo::exists(Startup.IniFileName));
+        QVERIFY(!registry_.KeyExists(Store().FavouritesKey()));
     }
 
     void dialogsCloseWithTheFilm() {
