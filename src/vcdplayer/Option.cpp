@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <algorithm>
@@ -114,6 +115,8 @@ TfrmOption::TfrmOption(PlayerOptions& options, QWidget* parent)
     setObjectName("TfrmOption");
     setWindowTitle("選項設定");
     setFixedSize(431, 306);
+    // Centred on the screen rather than over the console.
+    move(screen()->availableGeometry().center() - rect().center());
     QFont font("MS Sans Serif");
     font.setPixelSize(16);
     setFont(font);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -163,9 +164,17 @@ private slots:
 
     void captionsAndHints() {
         PlayerOptions options;
-        TfrmOption dialog(options);
+        QWidget console;
+        console.setGeometry(0, 0, 518, 95);
+        console.show();
+        TfrmOption dialog(options, &console);
         QCOMPARE(dialog.windowTitle(), QString("選項設定"));
         QCOMPARE(dialog.size(), QSize(431, 306));
+        // Centred on the screen, not over the console in its corner.
+        Show(dialog);
+        const QPoint offCentre =
+            dialog.geometry().center() - dialog.screen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 8, qPrintable(QString::number(offCentre.x())));
         QCOMPARE(dialog.PageControl1->count(), 2);
         QCOMPARE(dialog.PageControl1->tabText(0), QString("開啟"));
         QCOMPARE(dialog.PageControl1->tabText(1), QString("其它"));
