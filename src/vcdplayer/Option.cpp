@@ -24,6 +24,16 @@ namespace {
 
 constexpr int ScanSpeedDigits = 3;
 
+// The scan speed a typed text settles on: an empty or unreadable text gives the lowest speed, a
+// number is pulled into the range.
+int ScanSpeedFromText(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        return TfrmOption::MinScanSpeed;
+    return std::clamp(value, TfrmOption::MinScanSpeed, TfrmOption::MaxScanSpeed);
+}
+
 // A spin edit that lets any number of up to three digits be typed and settles it when the field
 // is left: out-of-range numbers are pulled back into range instead of being refused keystroke by
 // keystroke or thrown away.
@@ -100,14 +110,6 @@ QPushButton* Place(QPushButton* button, const char* name, const QString& hint, i
 }
 
 } // namespace
-
-int ScanSpeedFromText(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        return TfrmOption::MinScanSpeed;
-    return std::clamp(value, TfrmOption::MinScanSpeed, TfrmOption::MaxScanSpeed);
-}
 
 TfrmOption::TfrmOption(PlayerOptions& options, QWidget* parent)
     : QDialog(parent), options_(options), openStyle_(new QButtonGroup(this)),

@@ -13,10 +13,6 @@ class QTabWidget;
 
 namespace lindel {
 
-// The scan speed the spin edit settles on for a typed text: an empty or unreadable text gives 1,
-// a number is pulled into 1 to 360.
-int ScanSpeedFromText(const QString& text);
-
 // The options dialog: shows the player's options, applies them to the console's set ("確定"),
 // also writes them to the registry ("儲存"), or leaves everything as it was ("取消"). It is created
 // for each use, so it always starts from the options in force.
