@@ -120,8 +120,10 @@ QIcon LindelIcons::Icon(Picture picture) {
     case About:
         return DrawnIcon([](QPainter& p) {
             Ring(p);
-            p.drawEllipse(QPointF(10, 6), 1, 1);
-            p.drawLine(QPointF(10, 9), QPointF(10, 14.5));
+            p.drawEllipse(QPointF(10, 5.6), 1.1, 1.1);
+            // A serif and a foot keep the letter from reading as "!".
+            p.drawPolyline(QPolygonF{{8.6, 8.6}, {10, 8.6}, {10, 14.2}});
+            p.drawLine(QPointF(8, 14.2), QPointF(12, 14.2));
         });
     }
     return {};
