@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -257,6 +259,31 @@ private slots:
         QCOMPARE(exported.exitCode, 0);
         QVERIFY2(exported.out.contains("\"OpenStyle\"=dword:00000002"), exported.out);
         QVERIFY2(exported.out.contains("\"ScanSpeed\"=dword:0000001e"), exported.out);
+    }
+
+    // A registry that cannot be written: the error is shown, the dialog stays open and the
+    // options already applied stay.
+    void failedSaveIsReportedAndKeepsTheAppliedOptions() {
+        const QByteArray registryFile = qgetenv("TAVORA_REGISTRY");
+        const auto restore = qScopeGuard([&] { qputenv("TAVORA_REGISTRY", registryFile); });
+        qputenv("TAVORA_REGISTRY", "/proc/no-such-folder/registry.db");
+        PlayerOptions options;
+        TfrmOption dialog(options);
+        Show(dialog);
+        QStringList errors;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                errors << box->text();
+                box->accept();
+            }
+        });
+        watch.start(20);
+        dialog.rbnOpenNo->click();
+        dialog.bbnSave->click();
+        QTRY_COMPARE(errors.size(), 1);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(options.OpenStyle, 2);
     }
 
     void enterSaves() {
