@@ -16,6 +16,8 @@
 #include "platform/MessagePump.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
+#include "vcdplayer/LindelIcons.h"
+#include "vcdplayer/Option.h"
 #include "vcdplayer/PlayW.h"
 
 #include <QApplication>
@@ -144,6 +146,7 @@ QToolButton* TfrmConsole::NewButton(QWidget* row, const char* name, const QStrin
 
 void TfrmConsole::CreateToolBars(QWidget* pnlTool) {
     using I = tavora::ConsoleIcons;
+    using L = LindelIcons;
     auto* toolRow = new QHBoxLayout(pnlTool);
     toolRow->setContentsMargins(0, 0, 0, 0);
     toolRow->setSpacing(0);
@@ -164,19 +167,21 @@ void TfrmConsole::CreateToolBars(QWidget* pnlTool) {
         button->setIcon(I::Icon(picture));
         return button;
     };
-    auto withText = [](QToolButton* button, const QString& text) {
-        button->setText(text);
+    auto withLindelIcon = [](QToolButton* button, LindelIcons::Picture picture) {
+        button->setIcon(LindelIcons::Icon(picture));
         return button;
     };
 
     QWidget* ToolBar1 = newBar("ToolBar1");
     sbnOpen = withIcon(NewButton(ToolBar1, "sbnOpen", "開啟影片檔"), I::Open);
-    sbnAutoOpen = withText(NewButton(ToolBar1, "sbnAutoOpen", "自動開啟影片"), "A");
+    sbnAutoOpen = withLindelIcon(NewButton(ToolBar1, "sbnAutoOpen", "自動開啟影片"), L::AutoOpen);
     sbnClose = withIcon(NewButton(ToolBar1, "sbnClose", "關閉檔案"), I::Close);
     NewSpacer(ToolBar1);
-    sbnPlayWindow = withText(NewButton(ToolBar1, "sbnPlayWindow", "移至播放視窗(F11)"), "W");
+    sbnPlayWindow =
+        withLindelIcon(NewButton(ToolBar1, "sbnPlayWindow", "移至播放視窗(F11)"), L::PlayWindow);
     sbnFullL = withIcon(NewButton(ToolBar1, "sbnFullL", "全螢幕"), I::FullScreen);
-    sbnScrSize = withText(NewButton(ToolBar1, "sbnScrSize", "調整播放視窗大小"), "S");
+    sbnScrSize =
+        withLindelIcon(NewButton(ToolBar1, "sbnScrSize", "調整播放視窗大小"), L::WindowSize);
     sbnRepeat = withIcon(NewButton(ToolBar1, "sbnRepeat", "重覆播放影片"), I::Repeat);
     sbnRepeat->setCheckable(true);
     NewSpacer(ToolBar1);
@@ -185,9 +190,9 @@ void TfrmConsole::CreateToolBars(QWidget* pnlTool) {
     sbnAddFavor =
         withIcon(NewButton(ToolBar1, "sbnAddFavor", "加到最愛的片段(F8)"), I::AddBookMark);
     NewSpacer(ToolBar1);
-    sbnOption = withText(NewButton(ToolBar1, "sbnOption", "選項設定"), "O");
-    sbnHelp = withText(NewButton(ToolBar1, "sbnHelp", "說明"), "?");
-    sbnAbout = withText(NewButton(ToolBar1, "sbnAbout", "關於本產品"), "i");
+    sbnOption = withLindelIcon(NewButton(ToolBar1, "sbnOption", "選項設定"), L::Option);
+    sbnHelp = withLindelIcon(NewButton(ToolBar1, "sbnHelp", "說明"), L::Help);
+    sbnAbout = withLindelIcon(NewButton(ToolBar1, "sbnAbout", "關於本產品"), L::About);
     static_cast<QHBoxLayout*>(ToolBar1->layout())->addStretch();
 
     QWidget* ToolBar2 = newBar("ToolBar2");
@@ -200,16 +205,16 @@ void TfrmConsole::CreateToolBars(QWidget* pnlTool) {
     sbnPrev = withIcon(NewButton(ToolBar2, "sbnPrev", "往後(Ctrl+Left)"), I::Prev);
     sbnNext = withIcon(NewButton(ToolBar2, "sbnNext", "往前(Ctrl+Right)"), I::Next);
     sbnLast = withIcon(NewButton(ToolBar2, "sbnLast", "片尾(Ctrl+Shift+Right)"), I::Last);
-    sbnLScan = withText(NewButton(ToolBar2, "sbnLScan", "往後數秒"), "<<");
-    sbnRScan = withText(NewButton(ToolBar2, "sbnRScan", "往前數秒"), ">>");
+    sbnLScan = withLindelIcon(NewButton(ToolBar2, "sbnLScan", "往後數秒"), L::ScanBack);
+    sbnRScan = withLindelIcon(NewButton(ToolBar2, "sbnRScan", "往前數秒"), L::ScanForward);
     NewSpacer(ToolBar2);
     sbnSelStart = withIcon(NewButton(ToolBar2, "sbnSelStart", "開始選擇"), I::SelectionStart);
     sbnSelEnd = withIcon(NewButton(ToolBar2, "sbnSelEnd", "結束選擇"), I::SelectionEnd);
     sbnSelCancel = withIcon(NewButton(ToolBar2, "sbnSelCancel", "取消選擇"), I::SelectionCancel);
     sbnGoTo = withIcon(NewButton(ToolBar2, "sbnGoTo", "跳到某一位置"), I::GoTo);
     NewSpacer(ToolBar2);
-    sbnPrevFile = withText(NewButton(ToolBar2, "sbnPrevFile", "前一個檔案"), "|<");
-    sbnNextFile = withText(NewButton(ToolBar2, "sbnNextFile", "下一個檔案"), ">|");
+    sbnPrevFile = withLindelIcon(NewButton(ToolBar2, "sbnPrevFile", "前一個檔案"), L::PrevFile);
+    sbnNextFile = withLindelIcon(NewButton(ToolBar2, "sbnNextFile", "下一個檔案"), L::NextFile);
     static_cast<QHBoxLayout*>(ToolBar2->layout())->addStretch();
 
     auto* pnlRight = new QWidget(pnlTool);
@@ -284,6 +289,10 @@ void TfrmConsole::ConnectButtons() {
     onClick(sbnCapture, &TfrmConsole::Capture);
     onClick(sbnFavor, &TfrmConsole::OrganiseFavourites);
     onClick(sbnAddFavor, &TfrmConsole::AddFavourite);
+    onClick(sbnOption, [this] {
+        TfrmOption dialog(options_, this);
+        dialog.exec();
+    });
     onClick(sbnHelp, [] { tavora::ShowHelp(HelpFileName(), HelpContext); });
     onClick(sbnAbout, [this] { tavora::TfrmAbout::Execute(this); });
 

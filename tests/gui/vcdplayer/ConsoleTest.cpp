@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +95,24 @@ private slots:
         PressKey(Qt::Key_R, Qt::ControlModifier);
         PressKey(Qt::Key_F11);
         QVERIFY(!console_->CurrentPlayWindow());
+    }
+
+    // Every button shows a picture of its own and no letters.
+    void everyButtonHasItsOwnPicture() {
+        const QList<QToolButton*> buttons = console_->findChildren<QToolButton*>(
+            QRegularExpression("^sbn"), Qt::FindChildrenRecursively);
+        QCOMPARE(buttons.size(), 29);
+        QHash<QByteArray, QString> pictures;
+        for (QToolButton* button : buttons) {
+            QVERIFY2(button->text().isEmpty(), qPrintable(button->objectName()));
+            const QImage picture = button->icon().pixmap(20, 20).toImage();
+            QVERIFY2(!picture.isNull(), qPrintable(button->objectName()));
+            const QByteArray bits(reinterpret_cast<const char*>(picture.constBits()),
+                                  picture.sizeInBytes());
+            QVERIFY2(!pictures.contains(bits),
+                     qPrintable(button->objectName() + " looks like " + pictures.value(bits)));
+            pictures.insert(bits, button->objectName());
+        }
     }
 
     void firstRunKeyIsDeletedAtTheFirstShowOnly() {
