@@ -6,7 +6,9 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -25,6 +27,8 @@ class TfrmShowPicture;
 } // namespace tavora
 
 namespace lindel {
+
+struct DiscFilm;
 
 // The plain player's control window: a view of its PlayerSession with two rows of buttons, a
 // volume bar, a position bar and a status bar of the film's times. Its play windows reach it
@@ -108,6 +112,15 @@ public:
     void sbnRepeatClick();
     void Timer1Timer();
 
+    // Opening from the disc and the play list.
+    void sbnOpenClick();
+    void sbnAutoOpenClick();
+    void PlayPreviousFile();
+    void PlayNextFile();
+    QStringList PlayListFiles;
+    int PlayListIndex = -1; // the entry the list opened last
+    bool FirstOpen = true;  // no open command yet
+
 signals:
     // The play list's next film is due: the open film stopped at its end.
     void FilmEnded();
@@ -130,6 +143,9 @@ private:
     void StepPosition(double seconds);
     void PopUp(QMenu* menu, QToolButton* button);
     void RunCommand();
+    void SearchCdrom(const QString& drive);
+    std::optional<QString> ChooseDiscFilm(const DiscFilm& film);
+    void ShowNoDiscFilm();
 
     std::unique_ptr<tavora::PlayerSession> session_;
     PlayerOptions options_;
@@ -143,6 +159,7 @@ private:
     bool closingDown_ = false;
     bool firstShow_ = true;
     bool timerMovesPosition_ = false;
+    bool StartupAutoOpen = false; // the automatic opening at start runs
 };
 
 } // namespace lindel
