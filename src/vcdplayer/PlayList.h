@@ -21,6 +21,8 @@ public:
     ShowPlayList(const QStringList& files, const QString& startFolder, QWidget* parent = nullptr);
 
     QStringList Files() const;
+    // Where the dialog of btnAdd starts; empty leaves it to the system.
+    const QString& StartFolder() const { return startFolder_; }
 
     QListWidget* lstFiles;
     QPushButton* btnAdd;
