@@ -337,6 +337,7 @@ void TfrmConsole::ConnectSession() {
             &TfrmConsole::EnableMediaControls);
     connect(&s, &PlayerSession::FilmTimesKnown, this,
             Guarded([this](double duration, double, double) {
+                CurrentMovie = session_->Movie();
                 tbrPosition->setMaximum(static_cast<int>(std::trunc(duration)));
                 tbrVolumnChange();
                 UpdateStatusBar();
@@ -350,6 +351,17 @@ void TfrmConsole::ConnectSession() {
             window->activateWindow();
             playWindowFront_ = true;
         }
+    }));
+    // Whoever closes the film (the console or the play window's close box), the console shows
+    // no film from then on.
+    connect(&s, &PlayerSession::FilmClosing, this, Guarded([this] {
+        CurrentMovie = nullptr;
+        if (closingDown_)
+            return;
+        UpdateStatusBar();
+        timerMovesPosition_ = true;
+        tbrPosition->setValue(0);
+        timerMovesPosition_ = false;
     }));
     connect(&s, &PlayerSession::VolumeRefused, this, [this] { tbrVolumn->setEnabled(false); });
 }
@@ -367,13 +379,8 @@ void TfrmConsole::CloseFilm() {
     EnableMediaControls(false);
     frmAddFavorites->hide();
     session_->Close();
-    if (closingDown_)
-        return;
-    UpdateStatusBar();
-    timerMovesPosition_ = true;
-    tbrPosition->setValue(0);
-    timerMovesPosition_ = false;
-    EnableMediaControls(false);
+    if (!closingDown_)
+        EnableMediaControls(false);
 }
 
 void TfrmConsole::EnableMediaControls(bool enabled) {
@@ -382,15 +389,15 @@ void TfrmConsole::EnableMediaControls(bool enabled) {
 }
 
 void TfrmConsole::UpdateStatusBar() {
-    TActiveMovie* movie = session_->Movie();
-    const bool known = movie && session_->MediaControlsEnabled();
-    auto time = [known](double seconds) {
-        return known ? tavora::FormatSeconds(seconds) : QString("00:00:00");
+    // The times come from the film as soon as it has opened, before the media controls are on.
+    TActiveMovie* movie = CurrentMovie;
+    auto time = [movie](double (TActiveMovie::*read)() const) {
+        return movie ? tavora::FormatSeconds((movie->*read)()) : QString("00:00:00");
     };
-    StatusPanels[0]->setText("總計: " + time(known ? movie->Duration() : 0));
-    StatusPanels[1]->setText("現在: " + time(known ? movie->CurrentPosition() : 0));
-    StatusPanels[2]->setText("開始: " + time(known ? movie->SelectionStart() : 0));
-    StatusPanels[3]->setText("結束: " + time(known ? movie->SelectionEnd() : 0));
+    StatusPanels[0]->setText("總計: " + time(&TActiveMovie::Duration));
+    StatusPanels[1]->setText("現在: " + time(&TActiveMovie::CurrentPosition));
+    StatusPanels[2]->setText("開始: " + time(&TActiveMovie::SelectionStart));
+    StatusPanels[3]->setText("結束: " + time(&TActiveMovie::SelectionEnd));
 }
 
 void TfrmConsole::Timer1Timer() {

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ namespace tavora {
 class FrameCapture;
 class PlayerSession;
 class SessionPlayWindow;
+class TActiveMovie;
 class TfrmAddFavorites;
 class TfrmShowPicture;
 } // namespace tavora
@@ -160,6 +162,8 @@ private:
     bool firstShow_ = true;
     bool timerMovesPosition_ = false;
     bool StartupAutoOpen = false; // the automatic opening at start runs
+    // The film that has finished opening, until it closes; the status bar shows its times.
+    QPointer<tavora::TActiveMovie> CurrentMovie;
 };
 
 } // namespace lindel
