@@ -6,6 +6,7 @@
 #include "core/ConsoleIcons.h"
 #include "core/Discovery.h"
 #include "core/Favorite.h"
+#include "core/FilmFileDialog.h"
 #include "core/GoToPos.h"
 #include "core/Layout.h"
 #include "core/ShowPic.h"
@@ -57,23 +58,6 @@ const char* const SizeCaptions[5] = {"原始大小(&R)", "雙倍大小(&D)", "�
                                      "螢幕大小的1/&4", "螢幕大小的1/&2"};
 const char* const SizeChoices[5] = {"原始大小", "雙倍大小", "螢幕大小的 1/16", "螢幕大小的 1/4",
                                     "螢幕大小的 1/2"};
-
-// Types of the file dialog: description as shown, then the patterns it stands for.
-struct FileType {
-    const char* description;
-    const char* patterns;
-};
-const FileType FileTypes[] = {
-    {"Video CD(*.dat)", "*.dat"},
-    {"MPEG-1 (*.mpg; *.mpeg; *.mpv; *.mp2; *.mpa)", "*.mpg *.mpeg *.mpv *.mp2 *.mpa"},
-    {"Audio-Video Interleaved (*.avi)", "*.avi"},
-    {"Nonproprietary QuickTime files (*.mov)", "*.mov"},
-    {"Wave(*.wav)", "*.wav"},
-    {"AU (*.au; *.snd)", "*.au *.snd"},
-    {"AIFF (*.aif; *.aiff)", "*.aif *.aiff"},
-    // Names without a dot are files too on this system.
-    {"All Files(*.*)", "*"},
-};
 
 QFrame* NewPanel(QWidget* parent, int width, int height, const QString& name) {
     auto* panel = new QFrame(parent);
@@ -536,16 +520,8 @@ void TfrmConsole::ReopenWith(const QString& path) {
 
 void TfrmConsole::RunFileDialog() {
     QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The description already names the patterns; the patterns after it only drive the filter.
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    SetFilmFileTypes(dialog, true);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    QStringList filters;
-    for (const FileType& type : FileTypes)
-        filters << QString("%1 (%2)").arg(type.description, type.patterns);
-    dialog.setNameFilters(filters);
-    // Film discs spell names in capitals: the patterns match without case.
-    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (!openDialogFolder_.isEmpty())
         dialog.setDirectory(openDialogFolder_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

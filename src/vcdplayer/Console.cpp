@@ -4,10 +4,13 @@
 #include "core/AddFavor.h"
 #include "core/Capture.h"
 #include "core/ConsoleIcons.h"
+#include "core/Discovery.h"
 #include "core/Favorite.h"
+#include "core/FilmFileDialog.h"
 #include "core/GoToPos.h"
 #include "core/PlayerSession.h"
 #include "core/ShowPic.h"
+#include "core/Startup.h"
 #include "core/TimeFormat.h"
 #include "media/ActiveMovie.h"
 #include "platform/ErrorReport.h"
@@ -16,16 +19,21 @@
 #include "platform/MessagePump.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
+#include "vcdplayer/DiscSearch.h"
 #include "vcdplayer/LindelIcons.h"
 #include "vcdplayer/Option.h"
+#include "vcdplayer/PlayList.h"
 #include "vcdplayer/PlayW.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
@@ -119,6 +127,7 @@ TfrmConsole::TfrmConsole(Command command, QWidget* parent)
 
     EnableMediaControls(false);
     tbrVolumn->setValue(StartVolumePosition);
+    tavora::FindCdromDrives();
     {
         tavora::Registry registry;
         options_ = LoadOptions(registry);
@@ -278,6 +287,8 @@ void TfrmConsole::ConnectButtons() {
                 }));
     };
     PlayerSession& s = *session_;
+    onClick(sbnOpen, &TfrmConsole::sbnOpenClick);
+    onClick(sbnAutoOpen, &TfrmConsole::sbnAutoOpenClick);
     onClick(sbnClose, &TfrmConsole::CloseFilm);
     onClick(sbnPlayWindow, &TfrmConsole::sbnPlayWindowClick);
     onClick(sbnFullL, [this] {
@@ -313,6 +324,11 @@ void TfrmConsole::ConnectButtons() {
         tavora::TfrmGoTo dialog(*session_, this);
         dialog.exec();
     });
+    onClick(sbnPrevFile, &TfrmConsole::PlayPreviousFile);
+    onClick(sbnNextFile, &TfrmConsole::PlayNextFile);
+    // Queued: the next film opens once the position report of the finished one is done.
+    connect(this, &TfrmConsole::FilmEnded, this, Guarded(this, &TfrmConsole::PlayNextFile),
+            Qt::QueuedConnection);
 
     connect(tbrVolumn, &QSlider::valueChanged, this, Guarded([this](int) { tbrVolumnChange(); }));
     connect(tbrPosition, &QSlider::valueChanged, this, Guarded([this](int position) {
@@ -330,6 +346,7 @@ void TfrmConsole::ConnectSession() {
             &TfrmConsole::EnableMediaControls);
     connect(&s, &PlayerSession::FilmTimesKnown, this,
             Guarded([this](double duration, double, double) {
+                CurrentMovie = session_->Movie();
                 tbrPosition->setMaximum(static_cast<int>(std::trunc(duration)));
                 tbrVolumnChange();
                 UpdateStatusBar();
@@ -343,6 +360,17 @@ void TfrmConsole::ConnectSession() {
             window->activateWindow();
             playWindowFront_ = true;
         }
+    }));
+    // Whoever closes the film (the console or the play window's close box), the console shows
+    // no film from then on.
+    connect(&s, &PlayerSession::FilmClosing, this, Guarded([this] {
+        CurrentMovie = nullptr;
+        if (closingDown_)
+            return;
+        UpdateStatusBar();
+        timerMovesPosition_ = true;
+        tbrPosition->setValue(0);
+        timerMovesPosition_ = false;
     }));
     connect(&s, &PlayerSession::VolumeRefused, this, [this] { tbrVolumn->setEnabled(false); });
 }
@@ -360,13 +388,8 @@ void TfrmConsole::CloseFilm() {
     EnableMediaControls(false);
     frmAddFavorites->hide();
     session_->Close();
-    if (closingDown_)
-        return;
-    UpdateStatusBar();
-    timerMovesPosition_ = true;
-    tbrPosition->setValue(0);
-    timerMovesPosition_ = false;
-    EnableMediaControls(false);
+    if (!closingDown_)
+        EnableMediaControls(false);
 }
 
 void TfrmConsole::EnableMediaControls(bool enabled) {
@@ -375,15 +398,15 @@ void TfrmConsole::EnableMediaControls(bool enabled) {
 }
 
 void TfrmConsole::UpdateStatusBar() {
-    TActiveMovie* movie = session_->Movie();
-    const bool known = movie && session_->MediaControlsEnabled();
-    auto time = [known](double seconds) {
-        return known ? tavora::FormatSeconds(seconds) : QString("00:00:00");
+    // The times come from the film as soon as it has opened, before the media controls are on.
+    TActiveMovie* movie = CurrentMovie;
+    auto time = [movie](double (TActiveMovie::*read)() const) {
+        return movie ? tavora::FormatSeconds((movie->*read)()) : QString("00:00:00");
     };
-    StatusPanels[0]->setText("總計: " + time(known ? movie->Duration() : 0));
-    StatusPanels[1]->setText("現在: " + time(known ? movie->CurrentPosition() : 0));
-    StatusPanels[2]->setText("開始: " + time(known ? movie->SelectionStart() : 0));
-    StatusPanels[3]->setText("結束: " + time(known ? movie->SelectionEnd() : 0));
+    StatusPanels[0]->setText("總計: " + time(&TActiveMovie::Duration));
+    StatusPanels[1]->setText("現在: " + time(&TActiveMovie::CurrentPosition));
+    StatusPanels[2]->setText("開始: " + time(&TActiveMovie::SelectionStart));
+    StatusPanels[3]->setText("結束: " + time(&TActiveMovie::SelectionEnd));
 }
 
 void TfrmConsole::Timer1Timer() {
@@ -534,19 +557,103 @@ bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmConsole::RunCommand() {
     tavora::PumpMessages();
-    if (command_.word == Command::Word::OpenFile) {
-        const QString path = command_.argument;
-        command_ = {};
-        OpenFilm(path);
+    const Command command = std::exchange(command_, {});
+    if (command.word == Command::Word::OpenFile) {
+        OpenFilm(command.argument);
         return;
     }
-    command_ = {};
+    if (command.word == Command::Word::SearchCdrom) {
+        SearchCdrom(command.argument.left(1).toLower());
+        return;
+    }
     // The first start after installation shows the help instead of searching the disc.
     tavora::Registry registry;
     if (registry.KeyExists(FirstRunKey)) {
         tavora::ShowHelp(HelpFileName(), FirstRunHelpContext);
         registry.DeleteKey(FirstRunKey);
+        return;
     }
+    StartupAutoOpen = true;
+    const auto done = qScopeGuard([this] { StartupAutoOpen = false; });
+    if (options_.AutoOpen) {
+        tavora::PumpMessages();
+        sbnAutoOpenClick();
+    }
+}
+
+// The one drive named on the command line; what opens there stays out of the play list.
+void TfrmConsole::SearchCdrom(const QString& drive) {
+    const DiscFilm film = FindDiscFilm(drive, options_.AutoManyFile);
+    if (film.result == DiscFilm::Result::NotFound) {
+        ShowNoDiscFilm();
+        return;
+    }
+    if (const auto path = ChooseDiscFilm(film))
+        OpenFilm(*path);
+}
+
+// The film found, or the one the user picks in the folder found; nothing when cancelled.
+std::optional<QString> TfrmConsole::ChooseDiscFilm(const DiscFilm& film) {
+    if (film.result == DiscFilm::Result::Chosen)
+        return film.path;
+    QFileDialog OpenDialog2(this);
+    tavora::SetFilmFileTypes(OpenDialog2, false);
+    OpenDialog2.setFileMode(QFileDialog::ExistingFile);
+    OpenDialog2.setDirectory(film.path);
+    if (OpenDialog2.exec() != QDialog::Accepted || OpenDialog2.selectedFiles().isEmpty())
+        return std::nullopt;
+    return OpenDialog2.selectedFiles().first();
+}
+
+void TfrmConsole::ShowNoDiscFilm() {
+    QMessageBox::information(this, "Lindel", "在光碟機上找不到可能的檔案(.dat檔)");
+}
+
+void TfrmConsole::sbnAutoOpenClick() {
+    const DiscFilm film = FindDiscFilm(tavora::Startup.CdromDrives, options_.AutoManyFile);
+    if (film.result == DiscFilm::Result::NotFound) {
+        // At start the user gathers films in the play list instead.
+        if (StartupAutoOpen)
+            sbnOpenClick();
+        else
+            ShowNoDiscFilm();
+        return;
+    }
+    const auto path = ChooseDiscFilm(film);
+    if (!path)
+        return;
+    OpenFilm(*path);
+    // The list goes on from the film now playing.
+    PlayListFiles.append(*path);
+    PlayListIndex = PlayListFiles.size() - 1;
+}
+
+void TfrmConsole::sbnOpenClick() {
+    const bool onDisc = options_.OpenStyle == 0 || (options_.OpenStyle == 1 && FirstOpen);
+    const QString folder = onDisc ? DiscFolder(tavora::Startup.CdromDrives) : QString();
+    FirstOpen = false;
+    const auto files = TfrmPlayList::ShowPlayList(PlayListFiles, folder, this);
+    if (!files)
+        return;
+    PlayListFiles = *files;
+    OpenFilm(PlayListFiles.first());
+    PlayListIndex = 0;
+}
+
+void TfrmConsole::PlayPreviousFile() {
+    const int i = PlayListIndex - 1;
+    if (i < 0)
+        return;
+    OpenFilm(PlayListFiles[i]);
+    PlayListIndex = i;
+}
+
+void TfrmConsole::PlayNextFile() {
+    const int i = PlayListIndex + 1;
+    if (i >= PlayListFiles.size())
+        return;
+    OpenFilm(PlayListFiles[i]);
+    PlayListIndex = i;
 }
 
 void TfrmConsole::showEvent(QShowEvent* event) {

@@ -6,7 +6,10 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -20,11 +23,14 @@ namespace tavora {
 class FrameCapture;
 class PlayerSession;
 class SessionPlayWindow;
+class TActiveMovie;
 class TfrmAddFavorites;
 class TfrmShowPicture;
 } // namespace tavora
 
 namespace lindel {
+
+struct DiscFilm;
 
 // The plain player's control window: a view of its PlayerSession with two rows of buttons, a
 // volume bar, a position bar and a status bar of the film's times. Its play windows reach it
@@ -108,6 +114,15 @@ public:
     void sbnRepeatClick();
     void Timer1Timer();
 
+    // Opening from the disc and the play list.
+    void sbnOpenClick();
+    void sbnAutoOpenClick();
+    void PlayPreviousFile();
+    void PlayNextFile();
+    QStringList PlayListFiles;
+    int PlayListIndex = -1; // the entry the list opened last
+    bool FirstOpen = true;  // no open command yet
+
 signals:
     // The play list's next film is due: the open film stopped at its end.
     void FilmEnded();
@@ -130,6 +145,9 @@ private:
     void StepPosition(double seconds);
     void PopUp(QMenu* menu, QToolButton* button);
     void RunCommand();
+    void SearchCdrom(const QString& drive);
+    std::optional<QString> ChooseDiscFilm(const DiscFilm& film);
+    void ShowNoDiscFilm();
 
     std::unique_ptr<tavora::PlayerSession> session_;
     PlayerOptions options_;
@@ -143,6 +161,9 @@ private:
     bool closingDown_ = false;
     bool firstShow_ = true;
     bool timerMovesPosition_ = false;
+    bool StartupAutoOpen = false; // the automatic opening at start runs
+    // The film that has finished opening, until it closes; the status bar shows its times.
+    QPointer<tavora::TActiveMovie> CurrentMovie;
 };
 
 } // namespace lindel

@@ -71,7 +71,12 @@ private slots:
     void initTestCase() { tavora::test::UseCLocale(); }
 
     void init() {
-        tavora::Registry().DeleteKey("Software\\Tavora");
+        tavora::Registry registry;
+        registry.DeleteKey("Software\\Tavora");
+        // These tests start without a film: no automatic opening.
+        PlayerOptions options;
+        options.AutoOpen = false;
+        SaveOptions(registry, options);
         console_ = std::make_unique<TfrmConsole>();
     }
 

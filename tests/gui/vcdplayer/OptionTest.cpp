@@ -345,6 +345,11 @@ private slots:
 
     // The console's option button opens a fresh dialog on the console's own options.
     void consoleButtonChangesTheConsolesOptions() {
+        // No automatic opening: the console starts without a film.
+        PlayerOptions stored;
+        stored.AutoOpen = false;
+        Registry registry;
+        SaveOptions(registry, stored);
         TfrmConsole console;
         console.show();
         QCOMPARE(console.Options().ScanSpeed, 15);
@@ -363,7 +368,7 @@ private slots:
         QVERIFY(answered);
         QCOMPARE(console.Options().ScanSpeed, 90);
         QCOMPARE(console.Options().CaptureFrom, 0);
-        QVERIFY(!Registry().KeyExists(OptionKey));
+        QCOMPARE(LoadOptions(registry), stored); // applied, not written
         tavora::PumpMessages();
         QVERIFY(!console.findChild<TfrmOption*>());
     }
