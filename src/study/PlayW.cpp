@@ -208,8 +208,9 @@ QByteArray TfrmPlayWindow::LastPickedWord() const {
 
 void TfrmPlayWindow::Timer1Timer() {
     try {
-        const std::optional<double> hold =
-            endPause_->Tick(clock_->CurrentPosition(), ShownIndex, ticker_->GoesOnAfterShown());
+        const bool running = ActMovie1->CurrentState() == TActiveMovie::Running;
+        const std::optional<double> hold = endPause_->Tick(clock_->CurrentPosition(), running,
+                                                           ShownIndex, ticker_->GoesOnAfterShown());
         if (hold) {
             session_.Pause();
             clock_->SetCurrentPosition(*hold);

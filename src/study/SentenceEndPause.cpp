@@ -17,14 +17,15 @@ constexpr double BackTolerance = 0.05;
 
 TSentenceEndPause::TSentenceEndPause(const TSubTitle& subtitle) : subtitle_(subtitle) {}
 
-std::optional<double> TSentenceEndPause::Tick(double position, int shownIndex, bool goesOn) {
+std::optional<double> TSentenceEndPause::Tick(double position, bool running, int shownIndex,
+                                              bool goesOn) {
     const std::optional<double> last = std::exchange(lastPosition_, position);
     if (shownIndex < 0)
         return std::nullopt;
     if (shownIndex != heldIndex_ || position < heldAt_ - BackTolerance)
         heldIndex_ = -1;
     const auto& entries = subtitle_.Entries();
-    if (!On || listening_ || shownIndex + 1 >= static_cast<int>(entries.size()))
+    if (!On || !running || listening_ || shownIndex + 1 >= static_cast<int>(entries.size()))
         return std::nullopt;
     const double end = entries[shownIndex + 1].Start;
     const bool playedAcross =

@@ -29,10 +29,11 @@ public:
     // The option is on.
     bool On = false;
 
-    // One tick, before the sentence at the position is displayed: the sentence on display (-1 for
-    // none) and whether the film goes on past its end (repeat mode sends it back until the last
-    // play). Returns the position to pause the film at, or nothing.
-    std::optional<double> Tick(double position, int shownIndex, bool goesOn);
+    // One tick, before the sentence at the position is displayed: whether the film is running,
+    // the sentence on display (-1 for none) and whether the film goes on past its end (repeat mode
+    // sends it back until the last play). Returns the position to pause the film at, or nothing.
+    // A film that is not running is only followed: moving it is the learner's doing.
+    std::optional<double> Tick(double position, bool running, int shownIndex, bool goesOn);
 
     // The listening practice or test runs; when it ends, the film is wherever it left it.
     void SetListening(bool on);

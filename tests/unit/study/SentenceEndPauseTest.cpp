@@ -21,6 +21,7 @@ struct Step {
     bool goesOn; // false: repeat mode sends the film back at the end
     double hold; // where the film is paused, -1 for no pause
     Event before = Event::None;
+    bool running = true;
 };
 
 struct Case {
@@ -103,6 +104,13 @@ TEST(SentenceEndPause, PausesOnceWhereTheSentenceOnDisplayEnds) {
           {0.85, 0, true, 0.8 - Hold},
           {0.79, 0, true, None},
           {0.82, 0, true, None}}},
+        {"a paused film moved across an end by the learner stays where it was put",
+         "four",
+         true,
+         {{0.7, 0, true, None},
+          {0.9, 0, true, None, Event::None, false},
+          {0.95, 1, true, None},
+          {1.45, 1, true, 1.4 - Hold}}},
         {"seeks and steps across an end are not its end",
          "four",
          true,
@@ -127,7 +135,8 @@ TEST(SentenceEndPause, PausesOnceWhereTheSentenceOnDisplayEnds) {
                 pause.FilmMoved();
             else if (step.before != Event::None)
                 pause.SetListening(step.before == Event::ListeningOn);
-            const std::optional<double> hold = pause.Tick(step.position, step.shown, step.goesOn);
+            const std::optional<double> hold =
+                pause.Tick(step.position, step.running, step.shown, step.goesOn);
             if (step.hold == None)
                 EXPECT_FALSE(hold) << *hold;
             else
