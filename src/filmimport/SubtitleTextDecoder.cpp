@@ -20,12 +20,12 @@ constexpr std::array<ByteOrderMark, 3> kMarks = {{
     {"\xFE\xFF", QStringConverter::Utf16BE, "UTF-16BE"},
 }};
 
-// The first line (counted from 1, with CR LF, CR and LF as line ends) holding the character that
-// stands for undecodable bytes.
+// The line (counted from 1, with CR LF, CR and LF as line ends) holding the first character that
+// stands for undecodable bytes; the last line when the bytes only break off at the end.
 int FirstBadLine(const QString& text) {
-    const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
+    qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
     if (bad < 0)
-        return 0;
+        bad = text.size();
     int line = 1;
     for (qsizetype i = 0; i < bad; ++i) {
         if (text[i] == QLatin1Char('\n') ||
@@ -58,7 +58,7 @@ DecodedText SubtitleTextDecoder::Decode(const QByteArray& data, const SrtEncodin
                                         const QString& fileName) {
     if (!encoding.named.isEmpty()) {
         const QString codec = CodecName(encoding.named);
-        QStringDecoder decoder(codec.toLatin1().constData());
+        QStringDecoder decoder(codec.toLatin1().constData(), QStringConverter::Flag::Stateless);
         if (!decoder.isValid())
             throw SrtError(fileName, 0,
                            QStringLiteral("unknown encoding \"%1\"").arg(encoding.named));
@@ -75,7 +75,9 @@ DecodedText SubtitleTextDecoder::Decode(const QByteArray& data, const SrtEncodin
     QString text = utf8.decode(data);
     if (!utf8.hasError())
         return {text, QStringLiteral("UTF-8")};
-    QStringDecoder fallback(TextEncoder::CodecName(encoding.fallback).toLatin1().constData());
+    // Stateless, so that a character cut off at the end of the file counts as an error too.
+    QStringDecoder fallback(TextEncoder::CodecName(encoding.fallback).toLatin1().constData(),
+                            QStringConverter::Flag::Stateless);
     return DecodeStrictly(fallback, data, TextEncoder::Name(encoding.fallback), fileName);
 }
 
