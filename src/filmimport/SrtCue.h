@@ -5,7 +5,8 @@
 
 namespace tavora {
 
-// One cue of an SRT file: its number as written, its times in seconds and its text lines.
+// One cue of an SRT file: its number as written (its place in the file when it has none), its
+// times in seconds and its text lines without formatting tags.
 struct SrtCue {
     int number = 0;
     double start = 0;

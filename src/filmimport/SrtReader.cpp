@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace tavora {
 namespace {
@@ -16,33 +15,97 @@ const QRegularExpression& TimingPattern() {
     return pattern;
 }
 
+// HTML-like tags of SubRip and the override blocks of SubStation Alpha that players draw as
+// styles, not as text.
+const QRegularExpression& FormattingPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(</?(?:i|b|u|s|font)(?:\s[^>]*)?>|\{\\[^}]*\})"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
 double Seconds(const QRegularExpressionMatch& match, int first) {
     return match.captured(first).toDouble() * 3600 + match.captured(first + 1).toInt() * 60 +
            match.captured(first + 2).toInt() + match.captured(first + 3).toInt() / 1000.0;
 }
 
-QStringList DecodeLines(const QByteArray& data, const QString& fileName) {
-    QStringList lines;
-    // The byte-order mark is removed by hand from the first line only.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    const QList<QByteArray> rawLines = data.split('\n');
-    for (qsizetype i = 0; i < rawLines.size(); ++i) {
-        QByteArray raw = rawLines[i];
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        const int lineNumber = static_cast<int>(i) + 1;
-        if (i == 0 && raw.startsWith("\xEF\xBB\xBF"))
-            raw.remove(0, 3);
-        if (raw.contains('\0'))
-            throw SrtError(fileName, lineNumber, QStringLiteral("zero byte in the text"));
-        QString line = decoder.decode(raw);
-        if (decoder.hasError())
-            throw SrtError(fileName, lineNumber, QStringLiteral("not valid UTF-8"));
-        lines.append(line);
-    }
-    return lines;
+QStringList SplitLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'));
 }
+
+class CueParser {
+public:
+    CueParser(const QStringList& lines, const QString& fileName)
+        : lines_(lines), fileName_(fileName) {}
+
+    QList<SrtCue> Parse() {
+        QList<SrtCue> cues;
+        for (qsizetype i = 0; i < lines_.size(); ++i)
+            if (lines_[i].contains(QChar(0)))
+                Fail(i, QStringLiteral("zero byte in the text"));
+        while (SkipBlankLines())
+            cues.append(ParseCue(static_cast<int>(cues.size()) + 1));
+        return cues;
+    }
+
+private:
+    bool SkipBlankLines() {
+        while (at_ < lines_.size() && lines_[at_].trimmed().isEmpty())
+            ++at_;
+        return at_ < lines_.size();
+    }
+
+    bool IsTiming(qsizetype i) const {
+        return i < lines_.size() && TimingPattern().match(lines_[i]).hasMatch();
+    }
+
+    // A number on its own line, followed by a time line.
+    bool IsNumberedStart(qsizetype i) const {
+        bool isNumber = false;
+        lines_[i].trimmed().toInt(&isNumber);
+        return isNumber && IsTiming(i + 1);
+    }
+
+    SrtCue ParseCue(int place) {
+        SrtCue cue;
+        cue.number = place;
+        bool isNumber = false;
+        const int number = lines_[at_].trimmed().toInt(&isNumber);
+        if (isNumber) {
+            cue.number = number;
+            ++at_;
+            if (!IsTiming(at_))
+                Fail(at_, QStringLiteral("expected a time line \"hh:mm:ss,mmm --> hh:mm:ss,mmm\""));
+        } else if (!IsTiming(at_)) {
+            Fail(at_, QStringLiteral("expected a cue number or a time line "
+                                     "\"hh:mm:ss,mmm --> hh:mm:ss,mmm\""));
+        }
+        const QRegularExpressionMatch timing = TimingPattern().match(lines_[at_]);
+        cue.start = Seconds(timing, 1);
+        cue.end = Seconds(timing, 5);
+        if (cue.end < cue.start)
+            Fail(at_, QStringLiteral("cue ends before it starts"));
+        ++at_;
+        // The text runs to a blank line or to where the next cue begins without one.
+        while (at_ < lines_.size() && !lines_[at_].trimmed().isEmpty() && !IsTiming(at_) &&
+               !IsNumberedStart(at_)) {
+            const QString text = QString(lines_[at_++]).remove(FormattingPattern());
+            if (!text.trimmed().isEmpty())
+                cue.lines.append(text);
+        }
+        return cue;
+    }
+
+    [[noreturn]] void Fail(qsizetype line, const QString& problem) const {
+        throw SrtError(fileName_, static_cast<int>(line) + 1, problem);
+    }
+
+    const QStringList& lines_;
+    const QString& fileName_;
+    qsizetype at_ = 0;
+};
 
 } // namespace
 
@@ -52,49 +115,21 @@ SrtError::SrtError(const QString& fileName, int line, const QString& problem)
                               : QStringLiteral("%1: %2").arg(fileName, problem))
                              .toStdString()) {}
 
-QList<SrtCue> SrtReader::Parse(const QByteArray& data, const QString& fileName) {
-    const QStringList lines = DecodeLines(data, fileName);
-    QList<SrtCue> cues;
-    qsizetype i = 0;
-    while (i < lines.size()) {
-        if (lines[i].trimmed().isEmpty()) {
-            ++i;
-            continue;
-        }
-        SrtCue cue;
-        bool isNumber = false;
-        cue.number = lines[i].trimmed().toInt(&isNumber);
-        if (!isNumber)
-            throw SrtError(fileName, static_cast<int>(i) + 1,
-                           QStringLiteral("expected a cue number"));
-        ++i;
-        const QRegularExpressionMatch timing =
-            i < lines.size() ? TimingPattern().match(lines[i]) : QRegularExpressionMatch();
-        if (!timing.hasMatch())
-            throw SrtError(
-                fileName, static_cast<int>(i) + 1,
-                QStringLiteral("expected a time line \"hh:mm:ss,mmm --> hh:mm:ss,mmm\""));
-        cue.start = Seconds(timing, 1);
-        cue.end = Seconds(timing, 5);
-        if (cue.end < cue.start)
-            throw SrtError(fileName, static_cast<int>(i) + 1,
-                           QStringLiteral("cue ends before it starts"));
-        ++i;
-        while (i < lines.size() && !lines[i].trimmed().isEmpty())
-            cue.lines.append(lines[i++]);
-        cues.append(cue);
-    }
-    return cues;
+SrtFile SrtReader::Parse(const QByteArray& data, const QString& fileName,
+                         const SrtEncoding& encoding) {
+    const DecodedText decoded = SubtitleTextDecoder::Decode(data, encoding, fileName);
+    const QStringList lines = SplitLines(decoded.text);
+    return {CueParser(lines, fileName).Parse(), decoded.encoding};
 }
 
-QList<SrtCue> SrtReader::ReadFile(const QString& path) {
+SrtFile SrtReader::ReadFile(const QString& path, const SrtEncoding& encoding) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SrtError(path, 0, file.errorString());
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw SrtError(path, 0, file.errorString());
-    return Parse(data, path);
+    return Parse(data, path, encoding);
 }
 
 } // namespace tavora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filmimport/SrtCue.h"
+#include "filmimport/SubtitleTextDecoder.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,13 +16,23 @@ public:
     SrtError(const QString& fileName, int line, const QString& problem);
 };
 
-// Reads SubRip (.srt) files: UTF-8 with or without a byte-order mark, CR LF or LF line ends.
+struct SrtFile {
+    QList<SrtCue> cues;
+    QString encoding; // the encoding the text was read in
+};
+
+// Reads SubRip (.srt) files as players take them: cue numbers may be missing, "." may stand for
+// "," in the times, the blank line before the next cue may be missing, lines may end in CR LF, LF
+// or CR, and formatting tags (<i>, <b>, <u>, <font ...>, {\an8}) are dropped from the text. The
+// text encoding is detected as SubtitleTextDecoder tells. A cue without a number is numbered by
+// its place in the file.
 class SrtReader {
 public:
-    // The cues in file order. Throws SrtError on malformed input.
-    static QList<SrtCue> Parse(const QByteArray& data, const QString& fileName);
+    // The cues in file order; an empty file has none. Throws SrtError on malformed input.
+    static SrtFile Parse(const QByteArray& data, const QString& fileName,
+                         const SrtEncoding& encoding = {});
     // Reads and parses a file; a file that cannot be read throws SrtError too.
-    static QList<SrtCue> ReadFile(const QString& path);
+    static SrtFile ReadFile(const QString& path, const SrtEncoding& encoding = {});
 };
 
 } // namespace tavora

@@ -61,16 +61,20 @@ private:
 } // namespace
 
 SubtitleImporter::Result SubtitleImporter::Import(const QString& englishSrt,
-                                                  const QString& chineseSrt,
-                                                  const QString& outBase) {
-    const QList<PairedSentence> sentences =
-        CuePairer::Pair(SrtReader::ReadFile(englishSrt), SrtReader::ReadFile(chineseSrt));
+                                                  const QString& chineseSrt, const QString& outBase,
+                                                  const Encodings& encodings) {
+    const SrtFile english =
+        SrtReader::ReadFile(englishSrt, {CodePage::Windows1252, encodings.english});
+    const SrtFile chinese = SrtReader::ReadFile(chineseSrt, {CodePage::Big5, encodings.chinese});
+    const QList<PairedSentence> sentences = CuePairer::Pair(english.cues, chinese.cues);
     SentenceEncoder encoder(englishSrt, chineseSrt);
     QList<EncodedSentence> encoded;
     for (const PairedSentence& sentence : sentences)
         encoded.append(encoder.Encode(sentence));
     SubtitleFileWriter::Write(outBase, encoded);
-    return {static_cast<int>(encoded.size()), encoder.Warnings()};
+    const QStringList& warnings = encoder.Warnings();
+    return {static_cast<int>(encoded.size()), static_cast<int>(warnings.size()), warnings,
+            english.encoding, chinese.encoding};
 }
 
 } // namespace tavora

@@ -8,10 +8,9 @@
 namespace tavora {
 namespace {
 
-constexpr const char* kWindows1252 = "windows-1252";
-
 QByteArray EncodeWindows1252(const QString& text, bool* ok) {
-    QStringEncoder encoder(kWindows1252, QStringConverter::Flag::Stateless);
+    QStringEncoder encoder(TextEncoder::CodecName(CodePage::Windows1252).toLatin1().constData(),
+                           QStringConverter::Flag::Stateless);
     QByteArray bytes = encoder.encode(text);
     *ok = !encoder.hasError();
     return bytes;
@@ -48,12 +47,17 @@ QByteArray TextEncoder::Encode(const QString& text, CodePage page, QStringList* 
 QString TextEncoder::Decode(const QByteArray& bytes, CodePage page) {
     if (page == CodePage::Big5)
         return Big5ToUnicode(bytes);
-    QStringDecoder decoder(kWindows1252);
+    QStringDecoder decoder(CodecName(page).toLatin1().constData());
     return decoder.decode(bytes);
 }
 
 QString TextEncoder::Name(CodePage page) {
     return page == CodePage::Big5 ? QStringLiteral("Big5") : QStringLiteral("Windows-1252");
+}
+
+QString TextEncoder::CodecName(CodePage page) {
+    // Microsoft's Big5 table; ICU's "cp950" would be IBM's, which differs.
+    return page == CodePage::Big5 ? QStringLiteral("windows-950") : QStringLiteral("windows-1252");
 }
 
 } // namespace tavora

@@ -10,6 +10,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/MessagePump.h"
 #include "platform/ProgramDir.h"
+#include "platform/Registry.h"
 #include "study/ChineseBand.h"
 #include "study/Hide.h"
 #include "study/Listen.h"
@@ -18,6 +19,7 @@
 #include "study/PrintText.h"
 #include "study/PrnPreview.h"
 #include "study/ReptTime.h"
+#include "study/SentenceEndPause.h"
 #include "study/StudySettings.h"
 #include "study/SubTitle.h"
 #include "study/SubtitleLayout.h"
@@ -43,6 +45,24 @@ namespace tavora {
 namespace {
 
 constexpr int TickInterval = 100;
+constexpr char AutoPauseValue[] = "AutoPause";
+
+bool ReadAutoPause() {
+    Registry registry;
+    return registry.OpenKey(SettingsKey, false) &&
+           registry.TryReadInteger(AutoPauseValue).value_or(0) != 0;
+}
+
+void WriteAutoPause(bool on) {
+    Registry registry;
+    if (!registry.OpenKey(SettingsKey, true))
+        return;
+    try {
+        registry.WriteInteger(AutoPauseValue, on ? 1 : 0);
+    } catch (const RegistryError&) {
+        // Only a convenience: the next film starts with the option as it was stored.
+    }
+}
 
 } // namespace
 
@@ -116,6 +136,7 @@ void TfrmPlayWindow::CreateSubtitleParts() {
     if (ActMovie1) {
         clock_ = std::make_unique<MovieClock>(*ActMovie1);
         ticker_ = std::make_unique<TSubtitleTicker>(*SubTitle, *clock_, ShownIndex, PlayedTimes);
+        endPause_ = std::make_unique<TSentenceEndPause>(*SubTitle);
         wordClick_ = new TSubtitleWordClick(*lblSubTitle, *ActMovie1, this);
         connect(lblSubTitle, &TMLField::OnMouseDown, wordClick_,
                 [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
@@ -156,6 +177,12 @@ void TfrmPlayWindow::ConnectTools() {
                 [this](bool on) { ticker_->RepeatMode = on; });
         connect(&p, &TSubtitlePanel::RepeatCountChosen, this,
                 [this](int times) { ticker_->ChooseRepeatCount(times); });
+        p.mnuAutoPause->setChecked(ReadAutoPause());
+        endPause_->On = p.mnuAutoPause->isChecked();
+        connect(p.mnuAutoPause, &QAction::toggled, this, [this](bool on) {
+            endPause_->On = on;
+            WriteAutoPause(on);
+        });
     }
     connect(p.mnuSetHideWord, &QAction::triggered, this, [this] { TfrmSetHide::Edit(this); });
     connect(p.mnuConsole, &QAction::triggered, this,
@@ -181,6 +208,14 @@ QByteArray TfrmPlayWindow::LastPickedWord() const {
 
 void TfrmPlayWindow::Timer1Timer() {
     try {
+        const bool running = ActMovie1->CurrentState() == TActiveMovie::Running;
+        const std::optional<double> hold = endPause_->Tick(clock_->CurrentPosition(), running,
+                                                           ShownIndex, ticker_->GoesOnAfterShown());
+        if (hold) {
+            session_.Pause();
+            clock_->SetCurrentPosition(*hold);
+            return;
+        }
         if (const std::optional<ShownSentence> shown = ticker_->Tick()) {
             Panel1->ShowSentence(*shown, switches_.mnuHideWord->isChecked(), *pnlChiText);
             shownEnglish_ = shown->English;
@@ -194,7 +229,8 @@ void TfrmPlayWindow::sbnUpClick() {
     if (!Timer1->isActive())
         return;
     try {
-        ticker_->StepBack();
+        if (ticker_->StepBack())
+            endPause_->FilmMoved();
     } catch (const std::exception&) {
         // A damaged sentence on the way: the film stays where it is.
     }
@@ -204,7 +240,8 @@ void TfrmPlayWindow::sbnDownClick() {
     if (!Timer1->isActive())
         return;
     try {
-        ticker_->StepForward();
+        if (ticker_->StepForward())
+            endPause_->FilmMoved();
     } catch (const std::exception&) {
         // A damaged sentence on the way: the film stays where it is.
     }
@@ -241,10 +278,12 @@ void TfrmPlayWindow::RunHidden(const std::function<void()>& run, bool restorePos
     struct Restore {
         TfrmPlayWindow& window;
         ~Restore() {
+            window.endPause_->SetListening(false);
             window.Timer1->start();
             window.show();
         }
     };
+    endPause_->SetListening(true);
     {
         const Restore restore{*this};
         run();

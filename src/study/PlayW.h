@@ -24,6 +24,7 @@ class TMLField;
 class TSubTitle;
 class TSubtitlePanel;
 class TSubtitleTicker;
+class TSentenceEndPause;
 class TSubtitleWordClick;
 
 // The classroom's window in which a film plays: the video control above the subtitle panel. One
@@ -47,7 +48,8 @@ public:
     // Follows the media controls: all fourteen tool buttons together, listening practice and
     // test only with subtitles.
     void EnableTools(bool on);
-    // The subtitle tick: shows the sentence at the film position when it has changed.
+    // The subtitle tick: shows the sentence at the film position when it has changed, or pauses
+    // the film where the sentence on display ends when "句末暫停" is checked.
     void Timer1Timer();
     // Previous and next sentence with English text (only while the tick runs).
     void sbnUpClick();
@@ -121,6 +123,7 @@ private:
     SubtitleSwitches& switches_;
     std::unique_ptr<MovieClock> clock_;
     std::unique_ptr<TSubtitleTicker> ticker_;
+    std::unique_ptr<TSentenceEndPause> endPause_;
     TSubtitleWordClick* wordClick_ = nullptr;
     bool playerMissing_ = false;
     bool movieAligned_ = true;

@@ -144,11 +144,13 @@ void TSubtitlePanel::CreateMenus() {
     connect(mnuRepN, &QAction::triggered, this, &TSubtitlePanel::mnuRepNClick);
 
     mnuSetHideWord = NewItem(QStringLiteral("mnuSetHideWord"), QStringLiteral("設定單字隱藏比例"));
+    mnuAutoPause = NewItem(QStringLiteral("mnuAutoPause"), QStringLiteral("句末暫停"));
+    mnuAutoPause->setCheckable(true);
     mnuConsole = NewItem(QStringLiteral("mnuConsole"), QStringLiteral("控制視窗(F11)"));
     mnuAddFavor = NewItem(QStringLiteral("mnuAddFavor"), QStringLiteral("加到我的最愛(F8)"));
     mnuFavor = NewItem(QStringLiteral("mnuFavor"), QStringLiteral("組織我的最愛(F9)"));
     mnuCapture = NewItem(QStringLiteral("mnuCapture"), QStringLiteral("抓取畫面(F10)"));
-    PopupMenu2->addAction(mnuSetHideWord);
+    PopupMenu2->addActions({mnuSetHideWord, mnuAutoPause});
     PopupMenu2->addSeparator();
     PopupMenu2->addActions({mnuConsole, mnuAddFavor, mnuFavor, mnuCapture});
     for (QAction* hidden : {mnuAddFavor, mnuFavor, mnuCapture})

@@ -70,6 +70,7 @@ public:
     QAction* mnuRep5;
     QAction* mnuRepN;
     QAction* mnuSetHideWord;
+    QAction* mnuAutoPause; // check item: pause the film at the end of each sentence
     QAction* mnuConsole;
     QAction* mnuAddFavor; // hidden: reached by F8 only
     QAction* mnuFavor;    // hidden: F9

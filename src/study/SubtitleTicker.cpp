@@ -95,6 +95,11 @@ void TSubtitleTicker::MoveTo(double start, double nudge) {
         clock_.SetCurrentPosition(start + nudge);
 }
 
+bool TSubtitleTicker::GoesOnAfterShown() const {
+    // The repeat rule counts the crossing first and goes on once the count exceeds RepeatTimes.
+    return !RepeatMode || playedTimes_ >= Study.RepeatTimes;
+}
+
 void TSubtitleTicker::ChooseRepeatCount(int times) {
     playedTimes_ = 0;
     Study.RepeatTimes = times;

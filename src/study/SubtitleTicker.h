@@ -39,6 +39,10 @@ public:
     bool StepBack();
     bool StepForward();
 
+    // Whether the film goes on when the sentence on display ends, rather than being sent back to
+    // hear it again.
+    bool GoesOnAfterShown() const;
+
     // A repeat count chosen in the options menu; the sentence playing is heard once more.
     void ChooseRepeatCount(int times);
 

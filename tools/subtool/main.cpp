@@ -18,10 +18,14 @@ namespace {
 constexpr const char* kUsage =
     "Usage:\n"
     "  subtool import --english EN.srt --chinese ZH.srt --out BASE\n"
+    "                [--english-encoding NAME] [--chinese-encoding NAME]\n"
     "      Writes BASE.TCD, BASE.STL and BASE.CHI (an extension of BASE is replaced) from two\n"
-    "      UTF-8 SubRip files. English is written as Windows-1252, Chinese as Big5; each\n"
-    "      Chinese cue joins the English cue its time overlaps most. Characters the code page\n"
-    "      lacks become \"?\" and are reported.\n"
+    "      SubRip files. A file with a byte-order mark is read as UTF-8 or UTF-16, one without\n"
+    "      as UTF-8 when it is valid UTF-8, else the English file as Windows-1252 and the\n"
+    "      Chinese file as Big5, unless an encoding is named (Big5, windows-1252, UTF-16LE,\n"
+    "      GB18030, ...). The encodings used are reported. English is written as\n"
+    "      Windows-1252, Chinese as Big5; each Chinese cue joins the English cue its time\n"
+    "      overlaps most. Characters the code page lacks become \"?\" and are reported.\n"
     "  subtool dump BASE\n"
     "      Prints each sentence in time order: start seconds, TAB, English, TAB, Chinese.\n"
     "  subtool print BASE OUT.pdf [--font FAMILY SIZE]\n"
@@ -39,6 +43,7 @@ struct ImportArguments {
     QString english;
     QString chinese;
     QString out;
+    tavora::SubtitleImporter::Encodings encodings;
 };
 
 ImportArguments ParseImport(const QStringList& args) {
@@ -53,6 +58,10 @@ ImportArguments ParseImport(const QStringList& args) {
             parsed.chinese = value;
         else if (args[i] == QLatin1String("--out"))
             parsed.out = value;
+        else if (args[i] == QLatin1String("--english-encoding"))
+            parsed.encodings.english = value;
+        else if (args[i] == QLatin1String("--chinese-encoding"))
+            parsed.encodings.chinese = value;
         else
             throw UsageError{QStringLiteral("unknown option %1").arg(args[i])};
     }
@@ -63,9 +72,11 @@ ImportArguments ParseImport(const QStringList& args) {
 
 int Import(const QStringList& args) {
     const ImportArguments parsed = ParseImport(args);
-    const auto result =
-        tavora::SubtitleImporter::Import(parsed.english, parsed.chinese, parsed.out);
+    const auto result = tavora::SubtitleImporter::Import(parsed.english, parsed.chinese, parsed.out,
+                                                         parsed.encodings);
     QTextStream err(stderr);
+    err << "subtool: " << parsed.english << " read as " << result.englishEncoding << '\n'
+        << "subtool: " << parsed.chinese << " read as " << result.chineseEncoding << '\n';
     for (const QString& warning : result.warnings)
         err << "subtool: " << warning << '\n';
     return 0;

@@ -14,6 +14,7 @@
 #include "study/ChineseBand.h"
 #include "study/MLField.h"
 #include "study/PlayW.h"
+#include "study/SentenceEndPause.h"
 #include "study/SubtitlePanel.h"
 #include "study/SubtitleSwitches.h"
 
@@ -29,7 +30,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace tavora;
@@ -302,6 +305,80 @@ private slots:
         Play()->Panel1->sbnGlossary->click();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0], (QVariantList{QString("words.xdb"), 3}));
+    }
+
+    // "句末暫停" on, the film played from its start: it stops within a tick and a half after the
+    // ends of "One.", "Two." and "Three." (0.8, 1.4 and 2.0 s), held just before each end with
+    // that sentence on display, and Play goes on into the next sentence each time.
+    void autoPausePausesAtEachSentenceEnd() {
+        Register(QDir(ProgramDir()).relativeFilePath(TAVORA_PLAYWINDOW_FIXTURES_DIR "/four"));
+        OpenFilm();
+        TfrmPlayWindow* window = Play();
+        TActiveMovie* movie = window->ActMovie1;
+        window->Panel1->sbnPause->click();
+        QTRY_COMPARE_WITH_TIMEOUT(movie->CurrentState(), int(TActiveMovie::Paused), kWait);
+        movie->SetCurrentPosition(0.0);
+        QVERIFY(!window->Panel1->mnuAutoPause->isChecked());
+        window->Panel1->mnuAutoPause->trigger();
+        {
+            Registry registry;
+            QVERIFY(registry.OpenKey(SettingsKey, false));
+            QCOMPARE(registry.TryReadInteger("AutoPause"), std::optional<uint32_t>(1));
+        }
+        // The furthest the film got while running, read far more often than the tick.
+        double reached = 0;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (movie->CurrentState() == TActiveMovie::Running)
+                reached = std::max(reached, movie->CurrentPosition());
+        });
+        poll.start();
+        const double ends[] = {0.8, 1.4, 2.0};
+        const QByteArray sentences[] = {"One.", "Two.", "Three."};
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(window->Panel1->sbnPlay->isEnabled());
+            window->Panel1->sbnPlay->click();
+            QTRY_COMPARE_WITH_TIMEOUT(movie->CurrentState(), int(TActiveMovie::Running), kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(movie->CurrentState(), int(TActiveMovie::Paused), kWait);
+            QVERIFY2(reached >= ends[i] - 0.1 && reached < ends[i] + 0.15,
+                     qPrintable(QString("paused after reaching %1").arg(reached)));
+            QCOMPARE(movie->CurrentPosition(), ends[i] - TSentenceEndPause::HoldBeforeEnd);
+            QCOMPARE(Shown(*window), sentences[i]);
+            QTest::qWait(300); // stays paused, on the same sentence
+            QCOMPARE(movie->CurrentState(), int(TActiveMovie::Paused));
+            QCOMPARE(Shown(*window), sentences[i]);
+        }
+        window->Panel1->sbnPlay->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(*window), QByteArray("Four."), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(movie->CurrentState(), int(TActiveMovie::Stopped), kWait);
+    }
+
+    // The item sits under the hidden-word settings and starts as stored.
+    void autoPauseItemStartsAsStored() {
+        {
+            Registry registry;
+            QVERIFY(registry.OpenKey(SettingsKey, false));
+            registry.WriteInteger("AutoPause", 1);
+        }
+        OpenFilm();
+        TSubtitlePanel& panel = *Play()->Panel1;
+        QVERIFY(panel.mnuAutoPause->isCheckable());
+        QVERIFY(panel.mnuAutoPause->isChecked());
+        QCOMPARE(panel.mnuAutoPause->text(), QString("句末暫停"));
+        const QList<QAction*> items = panel.PopupMenu2->actions();
+        QCOMPARE(items.indexOf(panel.mnuAutoPause), items.indexOf(panel.mnuSetHideWord) + 1);
+        if (qEnvironmentVariableIsSet("TAVORA_MENU_PNG")) {
+            Play()->resize(400, Play()->height());
+            panel.sbnConsoleClick();
+            QTRY_VERIFY(panel.PopupMenu2->isVisible());
+            QVERIFY(panel.PopupMenu2->grab().save(qEnvironmentVariable("TAVORA_MENU_PNG")));
+            panel.PopupMenu2->close();
+        }
+        panel.mnuAutoPause->trigger();
+        Registry registry;
+        QVERIFY(registry.OpenKey(SettingsKey, false));
+        QCOMPARE(registry.TryReadInteger("AutoPause"), std::optional<uint32_t>(0));
     }
 
     void errorTexts() {

@@ -1,11 +1,13 @@
 #include "TestSupport.h"
 #include "filmimport/CuePairer.h"
 #include "filmimport/SrtReader.h"
+#include "filmimport/SubtitleImporter.h"
 #include "platform/Big5.h"
 #include "study/SubTitle.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,50 +18,144 @@ SrtCue Cue(int number, double start, double end, const QString& text = {}) {
     return SrtCue{number, start, end, text.isEmpty() ? QStringList() : QStringList{text}};
 }
 
-TEST(SrtReader, ReadsTheCommonSpellingsOfSrt) {
+// Each cue as "number start-end text", the text lines joined by "/".
+QStringList Summary(const QList<SrtCue>& cues) {
+    QStringList summary;
+    for (const SrtCue& cue : cues)
+        summary << QStringLiteral("%1 %2-%3 %4")
+                       .arg(cue.number)
+                       .arg(cue.start, 0, 'f', 3)
+                       .arg(cue.end, 0, 'f', 3)
+                       .arg(cue.lines.join(QLatin1Char('/')));
+    return summary;
+}
+
+QByteArray Utf16(const QString& text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+TEST(SrtReader, ReadsWhatPlayersRead) {
     struct Case {
         const char* name;
         QByteArray data;
+        CodePage fallback;
+        QStringList cues;
+        const char* encoding;
     };
+    const QString twoCues = QStringLiteral("1\n00:00:01,500 --> 00:00:02,000\nOne\nline two\n\n"
+                                           "2\n101:02:03,004 --> 101:02:04,000\nTwo\n");
+    const QStringList two{"1 1.500-2.000 One/line two", "2 363723.004-363724.000 Two"};
     const Case cases[] = {
-        {"BOM and CR LF", "\xEF\xBB\xBF"
-                          "1\r\n00:00:01,500 --> 00:00:02,000\r\nOne\r\nline two\r\n\r\n"
-                          "2\r\n101:02:03,004 --> 101:02:04,000\r\nTwo\r\n"},
+        {"BOM and CR LF",
+         "\xEF\xBB\xBF"
+         "1\r\n00:00:01,500 --> 00:00:02,000\r\nOne\r\nline two\r\n\r\n"
+         "2\r\n101:02:03,004 --> 101:02:04,000\r\nTwo\r\n",
+         CodePage::Windows1252, two, "UTF-8"},
         {"LF, extra blank lines, dots, position hints, no final newline",
          "\n1\n00:00:01.500 --> 00:00:02.000  X1:10 X2:20\nOne\nline two\n\n\n\n"
-         "2\n101:02:03,004 --> 101:02:04,000\nTwo"},
+         "2\n101:02:03,004 --> 101:02:04,000\nTwo",
+         CodePage::Windows1252, two, "UTF-8"},
+        {"CR only", twoCues.toUtf8().replace('\n', '\r'), CodePage::Windows1252, two, "UTF-8"},
+        {"cues without numbers",
+         "00:00:01,000 --> 00:00:02,000\nOne\n\n00:00:03,000 --> 00:00:04,000\nTwo\n"
+         "00:00:05,000 --> 00:00:06,000\nThree\n",
+         CodePage::Windows1252,
+         {"1 1.000-2.000 One", "2 3.000-4.000 Two", "3 5.000-6.000 Three"},
+         "UTF-8"},
+        {"no blank line before the next number; a number in the text stays text",
+         "7\n00:00:01,000 --> 00:00:02,000\nOne\n8\n00:00:03,000 --> 00:00:04,000\n1984\n\n"
+         "9\n00:00:05,000 --> 00:00:06,000\n42\nagain\n",
+         CodePage::Windows1252,
+         {"7 1.000-2.000 One", "8 3.000-4.000 1984", "9 5.000-6.000 42/again"},
+         "UTF-8"},
+        {"formatting tags",
+         "1\n00:00:01,000 --> 00:00:02,000\n{\\an8}<i>One</i> <B>two</B> "
+         "<font color=\"#ffff00\" face=\"Arial\">three</font>\n<i></i>\nx < y <u>and</u> <b\n",
+         CodePage::Windows1252,
+         {"1 1.000-2.000 One two three/x < y and <b"},
+         "UTF-8"},
+        {"UTF-16LE", Utf16(twoCues, QStringConverter::Utf16LE), CodePage::Windows1252, two,
+         "UTF-16LE"},
+        {"UTF-16BE with CR LF",
+         Utf16(QString(twoCues).replace("\n", "\r\n"), QStringConverter::Utf16BE), CodePage::Big5,
+         two, "UTF-16BE"},
+        {"Windows-1252 quotes",
+         "1\n00:00:01,000 --> 00:00:02,000\n\x93"
+         "Caf\xe9\x94 \x96 na\xef"
+         "ve\n",
+         CodePage::Windows1252,
+         {"1 1.000-2.000 “Café” – naïve"},
+         "Windows-1252"},
+        {"Big5 Chinese",
+         "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xA6\xAD\xA6\x77\xA1\x43\r\n",
+         CodePage::Big5,
+         {"1 1.000-2.000 早安。"},
+         "Big5"},
+        {"empty file", "", CodePage::Big5, {}, "UTF-8"},
+        {"only blank lines", "\r\n\r\n  \r\n", CodePage::Windows1252, {}, "UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<SrtCue> cues = SrtReader::Parse(c.data, QStringLiteral("x.srt"));
-        ASSERT_EQ(cues.size(), 2);
-        EXPECT_EQ(cues[0].number, 1);
-        EXPECT_DOUBLE_EQ(cues[0].start, 1.5);
-        EXPECT_DOUBLE_EQ(cues[0].end, 2.0);
-        EXPECT_EQ(cues[0].lines, (QStringList{"One", "line two"}));
-        EXPECT_EQ(cues[1].number, 2);
-        EXPECT_DOUBLE_EQ(cues[1].start, 101 * 3600 + 2 * 60 + 3.004);
-        EXPECT_EQ(cues[1].lines, QStringList{"Two"});
+        const SrtFile file =
+            SrtReader::Parse(c.data, QStringLiteral("x.srt"), SrtEncoding{c.fallback, {}});
+        EXPECT_EQ(Summary(file.cues), c.cues);
+        EXPECT_EQ(file.encoding, QString::fromLatin1(c.encoding));
     }
 }
 
+TEST(SrtReader, NamedEncodingIsUsedWhateverTheBytesLookLike) {
+    QStringEncoder gb18030("GB18030");
+    const QByteArray chinese =
+        gb18030.encode(QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\n早安\n"));
+    const SrtFile file = SrtReader::Parse(chinese, "zh.srt", {CodePage::Big5, "GB18030"});
+    EXPECT_EQ(Summary(file.cues), QStringList{"1 1.000-2.000 早安"});
+    EXPECT_EQ(file.encoding, QStringLiteral("GB18030"));
+    // Plain ASCII is valid UTF-8, but the name given wins; "big5" means Microsoft's table.
+    const SrtFile big5 = SrtReader::Parse("1\n00:00:01,000 --> 00:00:02,000\n\xF9\xF9\n", "zh.srt",
+                                          {CodePage::Windows1252, "big5"});
+    EXPECT_EQ(Summary(big5.cues), QStringList{"1 1.000-2.000 ═"});
+    EXPECT_EQ(big5.encoding, QStringLiteral("big5"));
+}
+
 TEST(SrtReader, MalformedInputNamesFileAndLine) {
-    const std::pair<QByteArray, const char*> cases[] = {
-        {"1\n00:00:01,000 -> 00:00:02,000\nx\n", "bad.srt:2:"},
-        {"1\n00:00:01,000 --> 00:00:02,000\nok\n\nx\n", "bad.srt:5:"},
-        {"1\n00:00:03,000 --> 00:00:02,000\nx\n", "bad.srt:2:"},
-        {"1\n00:61:01,000 --> 00:62:02,000\nx\n", "bad.srt:2:"},
-        {"1\n00:00:01,000 --> 00:00:02,000\n\xff\xfe\n", "bad.srt:3:"},
-        {QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\0b\n", 37), "bad.srt:3:"},
-        {"\n\n7\n", "bad.srt:4:"},
+    struct Case {
+        QByteArray data;
+        SrtEncoding encoding;
+        const char* message;
     };
-    for (const auto& [data, where] : cases) {
-        SCOPED_TRACE(where);
+    const Case cases[] = {
+        {"1\n00:00:01,000 -> 00:00:02,000\nx\n", {}, "bad.srt:2: expected a time line"},
+        {"1\n00:00:01,000 --> 00:00:02,000\nok\n\nx\n", {}, "bad.srt:5: expected a cue number"},
+        {"1\n00:00:03,000 --> 00:00:02,000\nx\n", {}, "bad.srt:2: cue ends before it starts"},
+        {"1\n00:61:01,000 --> 00:62:02,000\nx\n", {}, "bad.srt:2: expected a time line"},
+        {QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\0b\n", 37), {}, "bad.srt:3: zero byte"},
+        {"\n\n7\n", {}, "bad.srt:4: expected a time line"},
+        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", {}, "bad.srt:1: expected a cue number"},
+        {"WEBVTT\n\n00:01.000 --> 00:04.000\nHi\n", {}, "bad.srt:1: expected a cue number"},
+        {"<html>\n<body>subtitles</body>\n", {}, "bad.srt:1: expected a cue number"},
+        // UTF-16 without its byte-order mark reads as text with zero bytes.
+        {QByteArray("1\0\n\0", 4), {}, "bad.srt:1: zero byte"},
+        {"1\n00:00:01,000 --> 00:00:02,000\n\xff\xfe\n",
+         {CodePage::Windows1252, "UTF-8"},
+         "bad.srt:3: not valid UTF-8"},
+        {"1\n00:00:01,000 --> 00:00:02,000\nok\r\n\xA4\n",
+         {CodePage::Big5, {}},
+         "bad.srt:4: not valid Big5"},
+        {"1\n00:00:01,000 --> 00:00:02,000\n\xA6\xAD\r\n\xA6",
+         {CodePage::Big5, {}},
+         "bad.srt:4: not valid Big5"},
+        {"1\n00:00:01,000 --> 00:00:02,000\nx\n",
+         {CodePage::Big5, "no-such-encoding"},
+         "bad.srt: unknown encoding \"no-such-encoding\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
         try {
-            SrtReader::Parse(data, QStringLiteral("bad.srt"));
+            SrtReader::Parse(c.data, QStringLiteral("bad.srt"), c.encoding);
             ADD_FAILURE() << "accepted";
         } catch (const SrtError& error) {
-            EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QLatin1String(where)))
+            EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QLatin1String(c.message)))
                 << error.what();
         }
     }
@@ -147,10 +243,13 @@ TEST_F(Subtool, ImportThenDumpGivesThePairedTimeline) {
     const ToolRun import = ImportPair(Fixture("pair_en.srt"), Fixture("pair_zh.srt"));
     ASSERT_EQ(import.exitCode, 0) << import.err.toStdString();
     EXPECT_EQ(import.err,
-              QStringLiteral("subtool: pair_en.srt cue 4: \"✓\" (U+2713) is not in Windows-1252, "
+              QStringLiteral("subtool: %1 read as UTF-8\n"
+                             "subtool: %2 read as UTF-8\n"
+                             "subtool: pair_en.srt cue 4: \"✓\" (U+2713) is not in Windows-1252, "
                              "written as \"?\"\n"
                              "subtool: pair_zh.srt cue 5: \"😀\" (U+1F600) is not in Big5, "
-                             "written as \"?\"\n"));
+                             "written as \"?\"\n")
+                  .arg(Fixture("pair_en.srt"), Fixture("pair_zh.srt")));
 
     const ToolRun dump = RunSubtool({"dump", base});
     ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
@@ -175,6 +274,49 @@ TEST_F(Subtool, ImportWritesWindows1252AndBig5Bytes) {
     EXPECT_EQ(english, "Good morning.\r\nCaf\xe9 au lait, please.");
     EXPECT_EQ(chinese, UnicodeToBig5(QStringLiteral("早安。")));
     EXPECT_EQ(chinese.size(), 6);
+}
+
+TEST_F(Subtool, ReadsFilesInTheCodePagesOfOldPlayers) {
+    // Windows-1252 without numbers and with CR line ends; Big5 with tags and no blank lines.
+    const QString english = WriteFile("en.srt", "00:00:01,000 --> 00:00:02,500\r\x93Hi!\x94\r\r"
+                                                "00:00:03,000 --> 00:00:04,000\r<i>Bye.</i>\r");
+    const QString chinese = WriteFile("zh.srt", "1\r\n00:00:01,000 --> 00:00:02,500\r\n"
+                                                "{\\an8}\xA6\xAD\r\n"
+                                                "2\r\n00:00:03,000 --> 00:00:04,000\r\n"
+                                                "<font color=red>\xA8\xA3</font>\r\n");
+    const ToolRun run = ImportPair(english, chinese);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QStringLiteral("subtool: %1 read as Windows-1252\n"
+                                      "subtool: %2 read as Big5\n")
+                           .arg(english, chinese));
+    EXPECT_EQ(RunSubtool({"dump", base}).out,
+              QStringLiteral("1.000\t“Hi!”\t早\n3.000\tBye.\t見\n"));
+}
+
+TEST_F(Subtool, EncodingsNamedOnTheCommandLineWin) {
+    QStringEncoder gb18030("GB18030");
+    const QString chinese = WriteFile(
+        "zh.srt", gb18030.encode(QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\n早安\n")));
+    const QString english = WriteFile("en.srt", "1\n00:00:01,000 --> 00:00:02,000\nCaf\xe9\n");
+    const ToolRun run =
+        RunSubtool({"import", "--english", english, "--chinese", chinese, "--out", base,
+                    "--chinese-encoding", "GB18030", "--english-encoding", "ISO-8859-1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QStringLiteral("subtool: %1 read as ISO-8859-1\n"
+                                      "subtool: %2 read as GB18030\n")
+                           .arg(english, chinese));
+    EXPECT_EQ(RunSubtool({"dump", base}).out, QStringLiteral("1.000\tCafé\t早安\n"));
+}
+
+TEST_F(Subtool, ImportReportsReplacedCharactersAndEncodings) {
+    // Called as the classroom's add-film dialog calls it, without encodings.
+    const SubtitleImporter::Result result =
+        SubtitleImporter::Import(Fixture("pair_en.srt"), Fixture("pair_zh.srt"), base);
+    EXPECT_EQ(result.sentences, 5);
+    EXPECT_EQ(result.replacedCharacters, 2);
+    EXPECT_EQ(result.warnings.size(), 2);
+    EXPECT_EQ(result.englishEncoding, QStringLiteral("UTF-8"));
+    EXPECT_EQ(result.chineseEncoding, QStringLiteral("UTF-8"));
 }
 
 TEST_F(Subtool, MalformedInputWritesNothing) {
