@@ -6,6 +6,7 @@
 #include "core/ConsoleIcons.h"
 #include "core/Discovery.h"
 #include "core/Favorite.h"
+#include "core/FilmFileTypes.h"
 #include "core/GoToPos.h"
 #include "core/Layout.h"
 #include "core/ShowPic.h"
@@ -57,23 +58,6 @@ const char* const SizeCaptions[5] = {"原始大小(&R)", "雙倍大小(&D)", "�
                                      "螢幕大小的1/&4", "螢幕大小的1/&2"};
 const char* const SizeChoices[5] = {"原始大小", "雙倍大小", "螢幕大小的 1/16", "螢幕大小的 1/4",
                                     "螢幕大小的 1/2"};
-
-// Types of the file dialog: description as shown, then the patterns it stands for.
-struct FileType {
-    const char* description;
-    const char* patterns;
-};
-const FileType FileTypes[] = {
-    {"Video CD(*.dat)", "*.dat"},
-    {"MPEG-1 (*.mpg; *.mpeg; *.mpv; *.mp2; *.mpa)", "*.mpg *.mpeg *.mpv *.mp2 *.mpa"},
-    {"Audio-Video Interleaved (*.avi)", "*.avi"},
-    {"Nonproprietary QuickTime files (*.mov)", "*.mov"},
-    {"Wave(*.wav)", "*.wav"},
-    {"AU (*.au; *.snd)", "*.au *.snd"},
-    {"AIFF (*.aif; *.aiff)", "*.aif *.aiff"},
-    // Names without a dot are files too on this system.
-    {"All Files(*.*)", "*"},
-};
 
 QFrame* NewPanel(QWidget* parent, int width, int height, const QString& name) {
     auto* panel = new QFrame(parent);
@@ -254,6 +238,8 @@ void TfrmConsole::CreateButtonRows() {
 void TfrmConsole::CreateMenus() {
     QMenu* file = menuBar()->addMenu("檔案(&F)");
     mnuOpen = file->addAction("開啟影片(&O)");
+    mnuAddFilm = file->addAction("加入影片(&N)…");
+    mnuAddFilm->setVisible(Startup.ClassroomMode && parts_.addFilm);
     mnuClose = file->addAction("關閉影片(&C)");
     mnuWordHistory = file->addAction("單字查詢歷史");
     mnuPrint = file->addAction("列印字幕(&F)");
@@ -361,6 +347,7 @@ void TfrmConsole::ConnectHandlers() {
             Guarded([this](int) { ApplyWindowSize(); }));
 
     onAction(mnuOpen, &TfrmConsole::sbnOpenClick);
+    onAction(mnuAddFilm, &TfrmConsole::mnuAddFilmClick);
     onAction(mnuClose, &TfrmConsole::CloseFilm);
     onAction(mnuExit, &TfrmConsole::close);
     onAction(mnuFullScreen, &TfrmConsole::RestartMovie);
@@ -527,6 +514,13 @@ void TfrmConsole::sbnOpenClick() {
     ConsoleActivated = false;
 }
 
+void TfrmConsole::mnuAddFilmClick() {
+    if (!parts_.addFilm)
+        return;
+    if (const std::optional<QString> path = parts_.addFilm(this))
+        ReopenWith(*path);
+}
+
 void TfrmConsole::ReopenWith(const QString& path) {
     CloseFilm();
     // The released window's deferred deletion runs before the next window comes.
@@ -540,10 +534,7 @@ void TfrmConsole::RunFileDialog() {
     // The description already names the patterns; the patterns after it only drive the filter.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    QStringList filters;
-    for (const FileType& type : FileTypes)
-        filters << QString("%1 (%2)").arg(type.description, type.patterns);
-    dialog.setNameFilters(filters);
+    dialog.setNameFilters(FilmNameFilters());
     // Film discs spell names in capitals: the patterns match without case.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (!openDialogFolder_.isEmpty())

@@ -14,8 +14,9 @@ public:
         QStringList warnings;
     };
 
-    // Throws SrtError on malformed input and SubtitleError when writing fails; in both cases no
-    // subtitle file is created or changed.
+    // An empty chineseSrt gives a film without Chinese texts. Throws SrtError on malformed input
+    // or a file without cues, and SubtitleError when writing fails; in both cases no subtitle file
+    // is created or changed.
     static Result Import(const QString& englishSrt, const QString& chineseSrt,
                          const QString& outBase);
 };

@@ -1,0 +1,39 @@
+#include "filmimport/FilmAdder.h"
+
+#include "core/Discovery.h"
+#include "filmimport/SubtitleImporter.h"
+#include "study/SubtitleLocation.h"
+#include "study/UserFilms.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavora {
+namespace {
+
+void MakeFilmsFolder() {
+    const QString folder = UserFilmsFolder();
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
+        throw FilmFolderError(QStringLiteral("無法寫入資料夾 %1")
+                                  .arg(QDir::toNativeSeparators(folder))
+                                  .toStdString());
+}
+
+} // namespace
+
+FilmAdder::Added FilmAdder::Add(const FilmToAdd& film) {
+    const QString key = FilmKeyOf(film.filmFile);
+    MakeFilmsFolder();
+    const QString base = UserFilms::SubtitleBaseFor(key);
+    const SubtitleImporter::Result imported =
+        SubtitleImporter::Import(film.englishSrt, film.chineseSrt, base);
+    try {
+        UserFilms::Register(key, film.title, QFileInfo(film.filmFile).absoluteFilePath(), base);
+    } catch (...) {
+        UserFilms::RemoveSubtitleFiles(base);
+        throw;
+    }
+    return {key, imported.sentences, imported.warnings};
+}
+
+} // namespace tavora
