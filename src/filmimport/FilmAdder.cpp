@@ -1,6 +1,7 @@
 #include "filmimport/FilmAdder.h"
 
 #include "core/Discovery.h"
+#include "filmimport/SrtReader.h"
 #include "filmimport/SubtitleImporter.h"
 #include "study/SubtitleLocation.h"
 #include "study/UserFilms.h"
@@ -19,10 +20,19 @@ void MakeFilmsFolder() {
                                   .toStdString());
 }
 
+// A learner's film needs subtitles: a file given that holds no cue is a mistake (subtool allows
+// it, for films with one language only).
+void RequireCues(const QString& srt) {
+    if (!srt.isEmpty() && SrtReader::ReadFile(srt).isEmpty())
+        throw SrtError(srt, 0, QStringLiteral("holds no subtitles"));
+}
+
 } // namespace
 
 FilmAdder::Added FilmAdder::Add(const FilmToAdd& film) {
     const QString key = FilmKeyOf(film.filmFile);
+    RequireCues(film.englishSrt);
+    RequireCues(film.chineseSrt);
     MakeFilmsFolder();
     const QString base = UserFilms::SubtitleBaseFor(key);
     const SubtitleImporter::Result imported =

@@ -58,21 +58,14 @@ private:
     QStringList m_warnings;
 };
 
-// The cues of a file, which must hold some.
-QList<SrtCue> ReadCues(const QString& path) {
-    QList<SrtCue> cues = SrtReader::ReadFile(path);
-    if (cues.isEmpty())
-        throw SrtError(path, 0, QStringLiteral("holds no subtitles"));
-    return cues;
-}
-
 } // namespace
 
 SubtitleImporter::Result SubtitleImporter::Import(const QString& englishSrt,
                                                   const QString& chineseSrt,
                                                   const QString& outBase) {
-    const QList<PairedSentence> sentences = CuePairer::Pair(
-        ReadCues(englishSrt), chineseSrt.isEmpty() ? QList<SrtCue>() : ReadCues(chineseSrt));
+    const QList<PairedSentence> sentences =
+        CuePairer::Pair(SrtReader::ReadFile(englishSrt),
+                        chineseSrt.isEmpty() ? QList<SrtCue>() : SrtReader::ReadFile(chineseSrt));
     SentenceEncoder encoder(englishSrt, chineseSrt);
     QList<EncodedSentence> encoded;
     for (const PairedSentence& sentence : sentences)

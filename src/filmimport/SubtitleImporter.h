@@ -15,8 +15,7 @@ public:
     };
 
     // An empty chineseSrt gives a film without Chinese texts. Throws SrtError on malformed input
-    // or a file without cues, and SubtitleError when writing fails; in both cases no subtitle file
-    // is created or changed.
+    // and SubtitleError when writing fails; in both cases no subtitle file is created or changed.
     static Result Import(const QString& englishSrt, const QString& chineseSrt,
                          const QString& outBase);
 };

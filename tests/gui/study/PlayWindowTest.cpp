@@ -9,7 +9,6 @@
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
 #include "platform/MessagePump.h"
-#include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "study/ChineseBand.h"
 #include "study/MLField.h"
@@ -19,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -111,8 +109,7 @@ private slots:
         Registry().DeleteKey(SettingsKey);
         QVERIFY(Registry().OpenKey(SettingsKey, true));
         Startup.ClassroomMode = true;
-        const QString steps =
-            QDir(ProgramDir()).relativeFilePath(TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps");
+        const QString steps = test::SubtitlesInFilmsFolder(TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps");
         Register(steps);
         Startup.StudyFeatures = true; // the settings key exists in classroom mode
         host_.calls.clear();
