@@ -517,8 +517,14 @@ void TfrmConsole::sbnOpenClick() {
 void TfrmConsole::mnuAddFilmClick() {
     if (!parts_.addFilm)
         return;
-    if (const std::optional<QString> path = parts_.addFilm(this))
-        ReopenWith(*path);
+    const std::optional<QString> path = parts_.addFilm(this);
+    if (!path)
+        return;
+    // The film's key made the settings key exist: the study features come on, as they would at
+    // the next start.
+    Startup.StudyFeatures = true;
+    mnuPrint->setVisible(true);
+    ReopenWith(*path);
 }
 
 void TfrmConsole::ReopenWith(const QString& path) {

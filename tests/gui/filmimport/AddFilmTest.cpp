@@ -142,7 +142,7 @@ private slots:
         Registry().DeleteKey(SettingsKey);
         QDir(FilmsFolder()).removeRecursively();
         Startup.ClassroomMode = true;
-        Startup.StudyFeatures = true;
+        Startup.StudyFeatures = false; // as at a start without settings key
         Startup.FilmArgument.clear();
         answers_.clear();
         modalsSeen_.clear();
@@ -170,6 +170,9 @@ private slots:
         Put(SubtitleFixture("pair_en.srt"), "lesson.en.srt");
         Put(SubtitleFixture("pair_zh.srt"), "lesson.cht.srt");
         const QString key = FilmKeyOf(film);
+        // A first film: no settings key yet, so no study features until the film is added.
+        QVERIFY(!Startup.StudyFeatures);
+        QVERIFY(!console_->mnuPrint->isVisible());
         QStringList proposed;
         answers_.push_back(FillAndAccept(film, [&proposed](TfrmAddFilm& dialog) {
             proposed << dialog.edtEnglish->text() << dialog.edtChinese->text()
@@ -201,6 +204,7 @@ private slots:
         QCOMPARE(window->ActMovie1->FileName(), film);
         QVERIFY(window->SubtitlesLoaded);
         QCOMPARE(window->windowTitle(), QString("Tavora - Breakfast"));
+        QVERIFY(console_->mnuPrint->isVisible());
         window->ActMovie1->Pause();
         window->ActMovie1->SetCurrentPosition(1.5);
         window->Panel1->sbnChiText->click();
