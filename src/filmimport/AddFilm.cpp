@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace tavora {
 namespace {
@@ -136,10 +137,13 @@ void TfrmAddFilm::bbnOkClick() {
         return;
     const FilmToAdd film{edtFilm->text().trimmed(), edtEnglish->text().trimmed(),
                          edtChinese->text().trimmed(), edtTitle->text().trimmed()};
-    // The dialog waits for the control; the learner cannot change or close it meanwhile.
-    setEnabled(false);
-    const std::optional<QString> error = FilmProbe::ErrorOf(film.filmFile);
-    setEnabled(true);
+    std::optional<QString> error;
+    {
+        // The dialog waits for the control; the learner cannot change or close it meanwhile.
+        setEnabled(false);
+        const auto enable = qScopeGuard([this] { setEnabled(true); });
+        error = FilmProbe::ErrorOf(film.filmFile);
+    }
     if (error) {
         QMessageBox::information(this, ApplicationTitle, *error);
         return;
