@@ -25,7 +25,10 @@ constexpr int FieldWidth = 360;
 constexpr int ShownReplacements = 10;
 
 QPushButton* NewBrowseButton(QWidget* parent) {
-    return new QPushButton("瀏覽…", parent);
+    auto* button = new QPushButton("瀏覽…", parent);
+    // Enter means OK, even right after tabbing past a field to its button.
+    button->setAutoDefault(false);
+    return button;
 }
 
 // Replaces a field's text when the learner has not changed what was proposed before.
