@@ -238,6 +238,8 @@ void TfrmConsole::CreateButtonRows() {
 void TfrmConsole::CreateMenus() {
     QMenu* file = menuBar()->addMenu("檔案(&F)");
     mnuOpen = file->addAction("開啟影片(&O)");
+    mnuAddFilm = file->addAction("加入影片(&N)…");
+    mnuAddFilm->setVisible(Startup.ClassroomMode && parts_.addFilm);
     mnuClose = file->addAction("關閉影片(&C)");
     mnuWordHistory = file->addAction("單字查詢歷史");
     mnuPrint = file->addAction("列印字幕(&F)");
@@ -345,6 +347,7 @@ void TfrmConsole::ConnectHandlers() {
             Guarded([this](int) { ApplyWindowSize(); }));
 
     onAction(mnuOpen, &TfrmConsole::sbnOpenClick);
+    onAction(mnuAddFilm, &TfrmConsole::mnuAddFilmClick);
     onAction(mnuClose, &TfrmConsole::CloseFilm);
     onAction(mnuExit, &TfrmConsole::close);
     onAction(mnuFullScreen, &TfrmConsole::RestartMovie);
@@ -509,6 +512,19 @@ void TfrmConsole::sbnOpenClick() {
     }
     RunFileDialog();
     ConsoleActivated = false;
+}
+
+void TfrmConsole::mnuAddFilmClick() {
+    if (!parts_.addFilm)
+        return;
+    const std::optional<QString> path = parts_.addFilm(this);
+    if (!path)
+        return;
+    // The film's key made the settings key exist: the study features come on, as they would at
+    // the next start.
+    Startup.StudyFeatures = true;
+    mnuPrint->setVisible(true);
+    ReopenWith(*path);
 }
 
 void TfrmConsole::ReopenWith(const QString& path) {

@@ -59,6 +59,7 @@ public:
 
     // Handlers of the controls, callable as the controls would call them.
     void sbnOpenClick();
+    void mnuAddFilmClick();
     void sbnPlayClick();
     void sbnPauseClick();
     void sbnStopClick();
@@ -142,6 +143,7 @@ public:
 
     // Main menu.
     QAction* mnuOpen;
+    QAction* mnuAddFilm; // classroom mode only
     QAction* mnuClose;
     QAction* mnuWordHistory;
     QAction* mnuPrint;

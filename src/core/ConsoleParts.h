@@ -29,6 +29,9 @@ struct ConsoleParts {
     std::function<FilmRequest(QWidget* parent)> chooseFilm;
     // Classroom mode: the film named on the command line, once found (else nothing opens).
     std::function<std::optional<QString>(QWidget* parent)> startupFilm;
+    // Classroom mode: lets the learner add a film of their own (the file menu's add item); the
+    // film added, to open, or nothing when none was.
+    std::function<std::optional<QString>(QWidget* parent)> addFilm;
     // The hidden-word settings dialog, shown modally (the console's hidden item).
     std::function<void(QWidget* parent)> editHiddenWords;
 };

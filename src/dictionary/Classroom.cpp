@@ -9,6 +9,7 @@
 #include "dictionary/Testting.h"
 #include "dictionary/WordHist.h"
 #include "dictionary/WordHistory.h"
+#include "filmimport/AddFilm.h"
 #include "platform/ErrorReport.h"
 #include "study/ClassroomFilms.h"
 #include "study/Hide.h"
@@ -54,6 +55,7 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
         return ChooseClassroomFilm(parent, &TfrmSelectFlim::Choose);
     };
     parts.startupFilm = &FindStartupFilm;
+    parts.addFilm = &TfrmAddFilm::Run;
     parts.editHiddenWords = &TfrmSetHide::Edit;
     return parts;
 }

@@ -10,10 +10,11 @@ class SubtitleSwitches;
 class TfrmConsole;
 
 // The classroom assembled on its console: play windows whose word clicks look words up, the film
-// selection, and the dictionary windows.
+// selection, adding films, and the dictionary windows.
 
 // What the classroom's console opens: play windows following the switches, whose glossary button
-// opens the glossary window, the classroom's film selection and start-up film.
+// opens the glossary window, the classroom's film selection and start-up film, and the dialog
+// that adds a film of the learner's own.
 ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches);
 
 // Makes the dictionary windows available: the phonetic font and the simple dictionary when the

@@ -65,7 +65,10 @@ SubtitleImporter::Result SubtitleImporter::Import(const QString& englishSrt,
                                                   const Encodings& encodings) {
     const SrtFile english =
         SrtReader::ReadFile(englishSrt, {CodePage::Windows1252, encodings.english});
-    const SrtFile chinese = SrtReader::ReadFile(chineseSrt, {CodePage::Big5, encodings.chinese});
+    // No Chinese file: a film of English sentences only.
+    const SrtFile chinese =
+        chineseSrt.isEmpty() ? SrtFile{}
+                             : SrtReader::ReadFile(chineseSrt, {CodePage::Big5, encodings.chinese});
     const QList<PairedSentence> sentences = CuePairer::Pair(english.cues, chinese.cues);
     SentenceEncoder encoder(englishSrt, chineseSrt);
     QList<EncodedSentence> encoded;

@@ -28,8 +28,8 @@ public:
         QString chineseEncoding;
     };
 
-    // Throws SrtError on malformed input and SubtitleError when writing fails; in both cases no
-    // subtitle file is created or changed.
+    // An empty chineseSrt gives a film without Chinese texts. Throws SrtError on malformed input
+    // and SubtitleError when writing fails; in both cases no subtitle file is created or changed.
     static Result Import(const QString& englishSrt, const QString& chineseSrt,
                          const QString& outBase, const Encodings& encodings = {});
 };

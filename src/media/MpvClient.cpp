@@ -28,6 +28,10 @@ MpvClient::MpvClient(std::function<void()> onEvents) : wake_(std::move(onEvents)
         {"terminal", "no"},
         {"load-scripts", "no"},
         {"ytdl", "no"},
+        // Pictures only: the classroom shows subtitles itself, and SRT files beside a learner's
+        // film or tracks inside it must not appear over the picture as well.
+        {"sub-auto", "no"},
+        {"sid", "no"},
         {"idle", "yes"},
         {"keep-open", "yes"},
         {"hr-seek", "yes"},

@@ -2,10 +2,26 @@
 
 #include "core/Discovery.h"
 #include "core/Startup.h"
+#include "study/UserFilms.h"
 
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace tavora {
+
+namespace {
+
+// The file of a film the learner added, when it is still where it was added and still the same
+// file; otherwise the learner is told which file is missing.
+std::optional<QString> AddedFilmFile(const QString& key, const QString& file, QWidget* parent) {
+    const QFileInfo info(file);
+    if (info.isFile() && info.isReadable() && FilmKeyOf(file) == key)
+        return file;
+    QMessageBox::warning(parent, ApplicationTitle, "找不到影片檔案:\n" + file);
+    return std::nullopt;
+}
+
+} // namespace
 
 FilmRequest ChooseClassroomFilm(QWidget* parent, const FilmSelection& select) {
     const FilmChoice choice = select(parent);
@@ -13,6 +29,11 @@ FilmRequest ChooseClassroomFilm(QWidget* parent, const FilmSelection& select) {
         return {FilmRequest::Browse, {}};
     if (choice.result != FilmChoice::Ok)
         return {};
+    if (const std::optional<QString> file = UserFilms::FilmFile(choice.key)) {
+        if (const std::optional<QString> path = AddedFilmFile(choice.key, *file, parent))
+            return {FilmRequest::Open, *path};
+        return {};
+    }
     for (;;) {
         if (const std::optional<QString> path = LocateFilm(choice.key))
             return {FilmRequest::Open, *path};
@@ -23,6 +44,8 @@ FilmRequest ChooseClassroomFilm(QWidget* parent, const FilmSelection& select) {
 
 std::optional<QString> FindStartupFilm(QWidget* parent) {
     const QString& key = Startup.FilmArgument;
+    if (const std::optional<QString> file = UserFilms::FilmFile(key))
+        return AddedFilmFile(key, *file, parent);
     const QString title = RegisteredTitle(key);
     for (;;) {
         const QString path = StartupFilmPath(key);

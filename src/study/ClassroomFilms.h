@@ -21,11 +21,13 @@ struct FilmChoice {
 using FilmSelection = std::function<FilmChoice(QWidget* parent)>;
 
 // The classroom's open command: the film chosen in the selection, found on a CD-ROM drive,
-// asking for its disc until it is there or the user gives up.
+// asking for its disc until it is there or the user gives up. A film the learner added opens
+// from the file it was added from; when that file is gone the learner is told which it was.
 FilmRequest ChooseClassroomFilm(QWidget* parent, const FilmSelection& select);
 
 // The film named on the command line: on the disc drive under its key, asking for its disc
-// (when it has a registered title) until it is there or the user gives up.
+// (when it has a registered title) until it is there or the user gives up; a film the learner
+// added, from its file.
 std::optional<QString> FindStartupFilm(QWidget* parent);
 
 } // namespace tavora

@@ -6,7 +6,7 @@ namespace tavora {
 
 // The registered values of the film being played, read when it opens.
 struct FilmSettings {
-    QString SubtitlePath; // relative to ProgramDir
+    QString SubtitlePath; // relative to ProgramDir, or absolute in the learner's films folder
     QString FilmTitle;
     QString GlossaryFile;
     int GlossaryChapter = -1;

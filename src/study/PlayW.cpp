@@ -6,7 +6,6 @@
 #include "core/PlayerSession.h"
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
-#include "platform/Drives.h"
 #include "platform/ErrorReport.h"
 #include "platform/MessagePump.h"
 #include "platform/ProgramDir.h"
@@ -23,6 +22,7 @@
 #include "study/StudySettings.h"
 #include "study/SubTitle.h"
 #include "study/SubtitleLayout.h"
+#include "study/SubtitleLocation.h"
 #include "study/SubtitlePanel.h"
 #include "study/SubtitleSwitches.h"
 #include "study/SubtitleTicker.h"
@@ -368,8 +368,12 @@ void TfrmPlayWindow::OpenMovie(const QString& path) {
 void TfrmPlayWindow::LoadSubtitles() {
     if (Panel1->isHidden() || Film.SubtitlePath.isEmpty())
         return;
+    // A value leading outside the subtitles' folders names no subtitles.
+    const std::optional<QString> base = SubtitleBasePath(Film.SubtitlePath, ProgramDir());
+    if (!base)
+        return;
     try {
-        SubTitle->Open(Drives::ResolveRelative(ProgramDir(), Film.SubtitlePath));
+        SubTitle->Open(*base);
         SubTitle->Load();
         SubtitlesLoaded = true;
     } catch (const std::exception&) {

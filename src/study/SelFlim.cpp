@@ -3,7 +3,9 @@
 #include "core/Discovery.h"
 #include "core/Startup.h"
 #include "platform/DialogButtons.h"
+#include "platform/ErrorReport.h"
 #include "platform/Registry.h"
+#include "study/UserFilms.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -71,10 +73,16 @@ TfrmSelectFlim::TfrmSelectFlim(QWidget* parent) : QDialog(parent) {
     bbnOpen->setGeometry(left, 52, width, 30);
     bbnCancel = NewCancelButton(this, "取消");
     bbnCancel->setGeometry(left, 92, width, 30);
+    bbnRemove = new QPushButton("移除", this);
+    bbnRemove->setGeometry(left, 142, width, 30);
+    bbnRemove->setEnabled(false);
 
     connect(bbnOk, &QPushButton::clicked, this, &TfrmSelectFlim::bbnOkClick);
     connect(bbnOpen, &QPushButton::clicked, this, [this] { done(BrowseResult); });
     connect(lstTitle, &QTreeWidget::itemDoubleClicked, this, &TfrmSelectFlim::lstTitleDblClick);
+    connect(lstTitle, &QTreeWidget::itemSelectionChanged, this,
+            &TfrmSelectFlim::lstTitleSelectionChanged);
+    connect(bbnRemove, &QPushButton::clicked, this, Guarded(this, &TfrmSelectFlim::bbnRemoveClick));
 
     FillList();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -104,6 +112,25 @@ void TfrmSelectFlim::bbnOkClick() {
 void TfrmSelectFlim::lstTitleDblClick(QTreeWidgetItem* item) {
     if (item && item->isSelected())
         bbnOkClick();
+}
+
+void TfrmSelectFlim::lstTitleSelectionChanged() {
+    const QTreeWidgetItem* item = lstTitle->currentItem();
+    bbnRemove->setEnabled(item && item->isSelected() &&
+                          UserFilms::FilmFile(item->text(KeyColumn)).has_value());
+}
+
+void TfrmSelectFlim::bbnRemoveClick() {
+    QTreeWidgetItem* item = lstTitle->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    if (QMessageBox::question(
+            this, ApplicationTitle, "確定要移除影片 " + item->text(0) + " 和它的字幕嗎?",
+            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    UserFilms::Remove(item->text(KeyColumn));
+    delete item;
+    lstTitleSelectionChanged();
 }
 
 FilmChoice TfrmSelectFlim::Choose(QWidget* parent) {

@@ -11,7 +11,8 @@ class QTreeWidgetItem;
 namespace tavora {
 
 // The classroom's film selection: every film registered with a title, sorted by title. Ends with
-// Accepted (a film chosen), Rejected (cancelled) or BrowseResult (look for a file instead).
+// Accepted (a film chosen), Rejected (cancelled) or BrowseResult (look for a file instead). A film
+// the learner added can be removed from it.
 class TfrmSelectFlim : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
     QPushButton* bbnOk;
     QPushButton* bbnOpen;
     QPushButton* bbnCancel;
+    QPushButton* bbnRemove; // enabled while a film the learner added is selected
 
     // Valid when the dialog ended with Accepted.
     QString SelectedTitle;
@@ -35,6 +37,8 @@ private:
     void FillList();
     void bbnOkClick();
     void lstTitleDblClick(QTreeWidgetItem* item);
+    void lstTitleSelectionChanged();
+    void bbnRemoveClick();
 };
 
 } // namespace tavora

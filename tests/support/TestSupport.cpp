@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <clocale>
 
 namespace tavora::test {
@@ -37,6 +41,21 @@ QStringList PdfPages(const QString& pdf) {
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+QString SubtitlesInFilmsFolder(const QString& base) {
+    static QTemporaryDir data;
+    static const bool dataSet = qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    Q_UNUSED(dataSet);
+    const QString folder = data.path() + QStringLiteral("/tavora/films/");
+    QDir().mkpath(folder);
+    const QFileInfo info(base);
+    for (const char* extension : {".TCD", ".STL", ".CHI"}) {
+        const QString name = info.fileName() + QLatin1String(extension);
+        QFile::remove(folder + name);
+        QFile::copy(info.dir().filePath(name), folder + name);
+    }
+    return folder + info.fileName();
 }
 
 void UseCLocale() {

@@ -23,6 +23,10 @@ ToolRun RunTool(const QString& name, const QStringList& arguments);
 QString FixturePath(const QString& relative);
 // The text of each page of a PDF file, as pdftotext reads it; empty when it cannot be read.
 QStringList PdfPages(const QString& pdf);
+// The registry "SubTitle" value for a film whose subtitle files are those of the base path: the
+// files are copied into the learner's films folder (under a temporary $XDG_DATA_HOME, set on the
+// first call), where an absolute value may point; a relative one may not leave the program folder.
+QString SubtitlesInFilmsFolder(const QString& base);
 // libmpv refuses to start unless numbers are formatted the C way.
 void UseCLocale();
 

@@ -17,14 +17,12 @@
 #include "dictionary/WordHistory.h"
 #include "media/ActiveMovie.h"
 #include "platform/MessagePump.h"
-#include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "study/MLField.h"
 #include "study/PlayW.h"
 #include "study/SubtitlePanel.h"
 #include "study/SubtitleSwitches.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -56,8 +54,7 @@ class ClassroomWordClickTest : public QObject {
         QVERIFY(registry.OpenKey(FilmRegistryKey(FilmKeyOf(Film)), true));
         registry.WriteString(
             "SubTitle",
-            QDir(ProgramDir())
-                .relativeFilePath(QString(TAVORA_PLAYWINDOW_FIXTURES_DIR "/") + fixture));
+            test::SubtitlesInFilmsFolder(QString(TAVORA_PLAYWINDOW_FIXTURES_DIR "/") + fixture));
         session_->Open(Film);
         QTRY_VERIFY_WITH_TIMEOUT(session_->MediaControlsEnabled(), kWait);
         session_->Pause();

@@ -73,7 +73,7 @@ class ListeningTestTest : public QObject {
     void Open(const QString& film, const QString& subtitles) {
         Registry registry;
         QVERIFY(registry.OpenKey(FilmRegistryKey(FilmKeyOf(film)), true));
-        registry.WriteString("SubTitle", QDir(ProgramDir()).relativeFilePath(subtitles));
+        registry.WriteString("SubTitle", test::SubtitlesInFilmsFolder(subtitles));
         registry.WriteString("Title", "Listening");
         session_->Open(film);
         QTRY_VERIFY_WITH_TIMEOUT(session_->MediaControlsEnabled(), kWait);

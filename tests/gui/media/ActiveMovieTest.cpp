@@ -6,8 +6,10 @@
 #include "media/PackedDib.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <cmath>
@@ -53,9 +55,10 @@ private:
     std::unique_ptr<TActiveMovie> movie_;
 
     // Opens a film and waits until it has opened and started by itself.
-    void Open(const char* name) {
+    void Open(const char* name) { OpenPath(Fixture(name)); }
+    void OpenPath(const QString& path) {
         QSignalSpy opened(movie_.get(), &TActiveMovie::OnOpenComplete);
-        movie_->SetFileName(Fixture(name));
+        movie_->SetFileName(path);
         QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, kWait);
         QTRY_COMPARE_WITH_TIMEOUT(movie_->CurrentState(), int(TActiveMovie::Running), kWait);
     }
@@ -373,6 +376,27 @@ private slots:
         const QImage image = tavora::PackedDib::ToImage(currentImage());
         const QImage shown = movie_->CurrentFrame();
         QVERIFY(MeanDifference(image, shown.mirrored()) > 4 * MeanDifference(image, shown));
+    }
+
+    // The control draws pictures only; the classroom shows subtitles itself, and SRT files that
+    // stand beside a learner's film must not appear over the picture a second time.
+    void subtitleFilesBesideTheFilmAreNotDrawn() {
+        Open("film.mpg");
+        PauseAt(1.5);
+        const QImage plain = movie_->CurrentFrame();
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QFile::copy(Fixture("film.mpg"), dir.filePath("film.mpg")));
+        QFile srt(dir.filePath("film.srt"));
+        QVERIFY(srt.open(QIODevice::WriteOnly));
+        srt.write("1\n00:00:00,000 --> 00:00:03,000\nWWWWWWWW WWWWWWWW\nWWWWWWWW WWWWWWWW\n");
+        srt.close();
+        QVERIFY(QFile::copy(dir.filePath("film.srt"), dir.filePath("film.en.srt")));
+        OpenPath(dir.filePath("film.mpg"));
+        PauseAt(1.5);
+        // Once the seek has settled, the same picture; a subtitle would stay drawn over it.
+        QTRY_VERIFY_WITH_TIMEOUT(MeanDifference(plain, movie_->CurrentFrame()) < 2, kWait);
     }
 
     void emptyFileNameCloses() {

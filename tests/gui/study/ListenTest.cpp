@@ -11,7 +11,6 @@
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
 #include "platform/MessagePump.h"
-#include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "study/MLField.h"
 #include "study/PlayW.h"
@@ -20,7 +19,6 @@
 #include "study/SubtitleSwitches.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QSlider>
@@ -64,8 +62,7 @@ class ListenTest : public QObject {
         Registry registry;
         QVERIFY(registry.OpenKey(FilmRegistryKey(FilmKeyOf(Film)), true));
         registry.WriteString(
-            "SubTitle",
-            QDir(ProgramDir()).relativeFilePath(TAVORA_PLAYWINDOW_FIXTURES_DIR "/" + name));
+            "SubTitle", test::SubtitlesInFilmsFolder(TAVORA_PLAYWINDOW_FIXTURES_DIR "/" + name));
         registry.WriteString("Title", "Steps");
     }
 

@@ -9,7 +9,6 @@
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
 #include "platform/MessagePump.h"
-#include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "study/ChineseBand.h"
 #include "study/MLField.h"
@@ -20,7 +19,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -114,8 +112,7 @@ private slots:
         Registry().DeleteKey(SettingsKey);
         QVERIFY(Registry().OpenKey(SettingsKey, true));
         Startup.ClassroomMode = true;
-        const QString steps =
-            QDir(ProgramDir()).relativeFilePath(TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps");
+        const QString steps = test::SubtitlesInFilmsFolder(TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps");
         Register(steps);
         Startup.StudyFeatures = true; // the settings key exists in classroom mode
         host_.calls.clear();
@@ -311,7 +308,7 @@ private slots:
     // ends of "One.", "Two." and "Three." (0.8, 1.4 and 2.0 s), held just before each end with
     // that sentence on display, and Play goes on into the next sentence each time.
     void autoPausePausesAtEachSentenceEnd() {
-        Register(QDir(ProgramDir()).relativeFilePath(TAVORA_PLAYWINDOW_FIXTURES_DIR "/four"));
+        Register(test::SubtitlesInFilmsFolder(TAVORA_PLAYWINDOW_FIXTURES_DIR "/four"));
         OpenFilm();
         TfrmPlayWindow* window = Play();
         TActiveMovie* movie = window->ActMovie1;

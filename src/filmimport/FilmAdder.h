@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace tavora {
+
+// The learner's films folder cannot be made or written to.
+class FilmFolderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the learner gives for a film of their own.
+struct FilmToAdd {
+    QString filmFile;
+    QString englishSrt;
+    QString chineseSrt; // empty for none
+    QString title;
+};
+
+// Adds a film of the learner's: its subtitles imported into the learner's films folder, its key
+// registered with the title, the subtitle files and the film file's full path.
+class FilmAdder {
+public:
+    struct Added {
+        QString filmKey;
+        int sentences = 0;
+        QStringList replaced; // one line per character written as "?"
+    };
+
+    // Throws std::runtime_error for a film file that cannot be read, FilmFolderError, SrtError,
+    // SubtitleError or RegistryError; then nothing is registered and no subtitle file is left.
+    static Added Add(const FilmToAdd& film);
+};
+
+} // namespace tavora

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The classroom adds a film of the learner's own from the file menu: the SRT files beside the film
+# are proposed, OK imports and registers it (two characters the code pages lack are reported) and
+# opens it with its subtitles; the next run lists it in the film selection and opens it from its
+# file.
+# Usage: add_film.sh <Tavora executable> <tavora-reg tool> <film.mpg> <subtitle fixtures> <screens>
+set -euo pipefail
+tavora=$1
+reg=$2
+fixture_film=$3
+subtitles=$4
+screens=$5
+mkdir -p "$screens"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export TAVORA_REGISTRY=$work/registry.db
+export TAVORA_DRIVES=
+export XDG_DATA_HOME=$work/data
+export XDG_RUNTIME_DIR=$work/run
+mkdir -p "$work/media" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+film=$work/media/lesson.mpg
+cp "$fixture_film" "$film"
+cp "$subtitles/pair_en.srt" "$work/media/lesson.en.srt"
+cp "$subtitles/pair_zh.srt" "$work/media/lesson.zh.srt"
+key=lesson.mpg$(stat -c %s "$film")
+
+fail() {
+  echo "FAIL: $*"
+  xwininfo -root -tree | grep -v "has no name" || true
+  tail -n 5 "$work"/*.log || true
+  exit 1
+}
+wait_for() {
+  for _ in $(seq 150); do
+    if "$@"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+# Ids of the top-level windows of the name (xdotool's name patterns do not match Chinese).
+windows_named() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\": .*/\1/p"; }
+viewable_named() {
+  for id in $(windows_named "$1"); do
+    if xwininfo -id "$id" | grep -q IsViewable; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+shown() { viewable_named "$1" > /dev/null; }
+keys_to() {
+  xdotool windowfocus --sync "$(viewable_named "$1")"
+  shift
+  xdotool "$@"
+}
+
+start_classroom() {
+  "$tavora" 2 > "$work/$1.log" 2>&1 &
+  classroom=$!
+  pids+=("$classroom")
+  wait_for shown "選取影片" || fail "the console offered no film selection"
+}
+
+start_classroom first
+keys_to "選取影片" key Escape
+wait_for shown "Tavora" || fail "no console"
+keys_to "Tavora" key alt+f
+sleep 0.5
+xdotool key n
+wait_for shown "加入影片" || fail "the file menu's item showed no add-film dialog"
+keys_to "加入影片" type --delay 5 "$film"
+xdotool key Tab
+sleep 0.5
+import -window "$(viewable_named "加入影片")" "$screens/add-film.png"
+xdotool key Return
+# The characters the code pages lack are counted in a box of the program's title.
+wait_for shown "Tavora V1.2.1" || fail "no report of the replaced characters"
+keys_to "Tavora V1.2.1" key Return
+wait_for shown "Tavora - lesson" || fail "the added film did not open"
+sleep 1
+import -window root "$screens/added-film-playing.png"
+
+exported=$("$reg" export "Software\\Tavora\\$key")
+echo "$exported"
+grep -q '"Title"="lesson"' <<< "$exported" || fail "no title"
+grep -q "\"FilmFile\"=\"$film\"" <<< "$exported" || fail "no film file"
+grep -q "\"SubTitle\"=\"$XDG_DATA_HOME/tavora/films/$key.TCD\"" <<< "$exported" ||
+  fail "the subtitles are not in the films folder"
+for extension in TCD STL CHI; do
+  [ -s "$XDG_DATA_HOME/tavora/films/$key.$extension" ] || fail "no $extension file"
+done
+kill "$classroom"
+wait "$classroom" 2>/dev/null || true
+
+start_classroom second
+selection=$(viewable_named "選取影片")
+# A click on the first row chooses it.
+xdotool mousemove --window "$selection" 60 32 click 1
+sleep 0.5
+import -window "$selection" "$screens/selection-lists-added-film.png"
+keys_to "選取影片" key Return
+wait_for shown "Tavora - lesson" || fail "the listed film did not open from its file"
+kill -0 "$classroom" || fail "the classroom ended"
+echo "PASS"
