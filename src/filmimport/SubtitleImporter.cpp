@@ -1,6 +1,7 @@
 #include "filmimport/SubtitleImporter.h"
 
 #include "filmimport/CuePairer.h"
+#include "filmimport/PlainEnglish.h"
 #include "filmimport/SrtReader.h"
 #include "filmimport/SubtitleFileWriter.h"
 #include "filmimport/TextEncoder.h"
@@ -19,8 +20,12 @@ public:
     EncodedSentence Encode(const PairedSentence& sentence) {
         EncodedSentence encoded;
         encoded.start = sentence.start;
-        if (sentence.english)
-            encoded.english = EncodeCue(*sentence.english, CodePage::Windows1252, m_englishName);
+        if (sentence.english) {
+            SrtCue english = *sentence.english;
+            for (QString& line : english.lines)
+                line = PlainEnglish(line);
+            encoded.english = EncodeCue(english, CodePage::Windows1252, m_englishName);
+        }
         if (!sentence.chinese.isEmpty()) {
             QByteArray chinese;
             for (const SrtCue& cue : sentence.chinese) {

@@ -209,7 +209,7 @@ private slots:
         window->ActMovie1->SetCurrentPosition(1.5);
         window->Panel1->sbnChiText->click();
         QTRY_COMPARE_WITH_TIMEOUT(window->ShownEnglish(),
-                                  QByteArray("Good morning.\r\nCaf\xe9 au lait, please."), kWait);
+                                  QByteArray("Good morning.\r\nCafe au lait, please."), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(window->lblChiText->text(), QString("早安。"), kWait);
 
         // Listed from then on, and opened from its own file.

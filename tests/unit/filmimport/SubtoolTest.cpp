@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "filmimport/CuePairer.h"
+#include "filmimport/PlainEnglish.h"
 #include "filmimport/SrtReader.h"
 #include "filmimport/SubtitleImporter.h"
 #include "platform/Big5.h"
@@ -239,6 +240,22 @@ protected:
     const QString base = dir.filePath(QStringLiteral("film"));
 };
 
+TEST(PlainEnglish, TypographyAndAccentsBecomeWhatTheClassroomShows) {
+    const struct {
+        QString in, out;
+    } cases[] = {
+        {"Don\u2019t \u201Cstop\u201D \u2018now\u2019", "Don't \"stop\" 'now'"},
+        {"wait\u2026 1\u20132 \u2014 3\u00A0km", "wait... 1-2 - 3 km"},
+        {"Caf\u00E9 na\u00EFve \u00C5ngstr\u00F6m Se\u00F1or", "Cafe naive Angstrom Senor"},
+        {"Stra\u00DFe \u00C6sop \u0152uvre \u00F8l", "Strasse AEsop OEuvre ol"},
+        // Nothing plain to become: left for the code page to hold or replace.
+        {"\u00A3 5 \u2713 \u4F60", "\u00A3 5 \u2713 \u4F60"},
+        {"plain ASCII, untouched.", "plain ASCII, untouched."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlainEnglish(c.in), c.out) << c.in.toStdString();
+}
+
 TEST_F(Subtool, ImportThenDumpGivesThePairedTimeline) {
     const ToolRun import = ImportPair(Fixture("pair_en.srt"), Fixture("pair_zh.srt"));
     ASSERT_EQ(import.exitCode, 0) << import.err.toStdString();
@@ -253,7 +270,7 @@ TEST_F(Subtool, ImportThenDumpGivesThePairedTimeline) {
 
     const ToolRun dump = RunSubtool({"dump", base});
     ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
-    EXPECT_EQ(dump.out, QStringLiteral("1.000\tGood morning. / Café au lait, please.\t早安。\n"
+    EXPECT_EQ(dump.out, QStringLiteral("1.000\tGood morning. / Cafe au lait, please.\t早安。\n"
                                        "4.000\tHow much is it?\t多少錢？ / 五十元。\n"
                                        "7.000\tThank you.\t\n"
                                        "9.000\t\t（音樂）\n"
@@ -261,7 +278,7 @@ TEST_F(Subtool, ImportThenDumpGivesThePairedTimeline) {
     EXPECT_TRUE(dump.err.isEmpty());
 }
 
-TEST_F(Subtool, ImportWritesWindows1252AndBig5Bytes) {
+TEST_F(Subtool, ImportWritesPlainEnglishAndBig5Bytes) {
     ASSERT_EQ(ImportPair(Fixture("pair_en.srt"), Fixture("pair_zh.srt")).exitCode, 0);
     TSubTitle subtitle;
     subtitle.Open(base);
@@ -271,7 +288,7 @@ TEST_F(Subtool, ImportWritesWindows1252AndBig5Bytes) {
     double start = 0;
     QByteArray english, chinese;
     ASSERT_TRUE(subtitle.GetSentence(0, start, english, chinese));
-    EXPECT_EQ(english, "Good morning.\r\nCaf\xe9 au lait, please.");
+    EXPECT_EQ(english, "Good morning.\r\nCafe au lait, please.");
     EXPECT_EQ(chinese, UnicodeToBig5(QStringLiteral("早安。")));
     EXPECT_EQ(chinese.size(), 6);
 }
@@ -290,7 +307,7 @@ TEST_F(Subtool, ReadsFilesInTheCodePagesOfOldPlayers) {
                                       "subtool: %2 read as Big5\n")
                            .arg(english, chinese));
     EXPECT_EQ(RunSubtool({"dump", base}).out,
-              QStringLiteral("1.000\t“Hi!”\t早\n3.000\tBye.\t見\n"));
+              QStringLiteral("1.000\t\"Hi!\"\t早\n3.000\tBye.\t見\n"));
 }
 
 TEST_F(Subtool, EncodingsNamedOnTheCommandLineWin) {
@@ -305,7 +322,7 @@ TEST_F(Subtool, EncodingsNamedOnTheCommandLineWin) {
     EXPECT_EQ(run.err, QStringLiteral("subtool: %1 read as ISO-8859-1\n"
                                       "subtool: %2 read as GB18030\n")
                            .arg(english, chinese));
-    EXPECT_EQ(RunSubtool({"dump", base}).out, QStringLiteral("1.000\tCafé\t早安\n"));
+    EXPECT_EQ(RunSubtool({"dump", base}).out, QStringLiteral("1.000\tCafe\t早安\n"));
 }
 
 TEST_F(Subtool, ImportReportsReplacedCharactersAndEncodings) {
