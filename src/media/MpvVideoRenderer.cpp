@@ -1,5 +1,7 @@
 #include "media/MpvVideoRenderer.h"
 
+#include "platform/StartupTrace.h"
+
 #include <QPainter>
 #include <stdexcept>
 
@@ -79,6 +81,7 @@ void MpvVideoRenderer::Paint(QPainter& painter, const QRect& target, const QImag
     const QPoint corner = target.topLeft() + QPoint((target.width() - shown.width()) / 2,
                                                     (target.height() - shown.height()) / 2);
     painter.drawImage(QRect(corner, shown), frame);
+    StartupTrace("first-frame");
 }
 
 } // namespace tavora
