@@ -22,8 +22,10 @@
 #     same reader, which stamps each line as it arrives, so all carry the same delay of the pipe.
 #   - console shown (ours) / window shown (mpv): the window mapped on the X server, seen through
 #     X events by bench/classroom's bench_xwindow.
-# Rounds run the three programs one after the other, so that a change of the machine's load falls
-# on all alike. It prints every run, then medians, spreads (lowest-highest) and the ratios to mpv.
+# BENCH_BASELINE=<program folder of another build> adds that build's classroom and Lindel to each
+# round ("classroom-base", "lindel-base"), to see what a change did.
+# Rounds run the programs one after the other, so that a change of the machine's load falls on
+# all alike. It prints every run, then medians, spreads (lowest-highest) and the ratios to mpv.
 # Nothing is asserted.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -51,14 +53,12 @@ if [ -z "${BENCH_SKIP_BUILD:-}" ]; then
   fi
 fi
 
-tavora=$build/program/Tavora
-lindel=$build/program/Lindel
 tavora_reg=$build/tools/tavora-reg
 xwindow=$build/bench/classroom/bench_xwindow
 reg=$build/demo.reg
 film=$build/disc/MPEGAV/AVSEQ01.DAT
 command -v mpv >/dev/null || fail "mpv is missing (scripts/setup.sh installs it)"
-for f in "$tavora" "$lindel" "$tavora_reg" "$xwindow" "$reg" "$film"; do
+for f in "$build/program/Tavora" "$build/program/Lindel" "$tavora_reg" "$xwindow" "$reg" "$film"; do
   [ -e "$f" ] || fail "$f was not built"
 done
 key=$(sed -nE 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\(.+)\]\r?$/\1/p' "$reg" | head -n 1)
@@ -143,7 +143,13 @@ measure() { # <caption> <frame pattern> <program> [arguments...]
   program_pid=""
 }
 
-run_classroom() {
+baseline=${BENCH_BASELINE:+$(realpath "$BENCH_BASELINE")}
+programs="classroom lindel"
+[ -z "$baseline" ] || programs+=" classroom-base lindel-base"
+programs+=" mpv"
+
+run_classroom() { # [program folder]
+  local tavora=${1:-$build/program}/Tavora
   cp "$work/registry.template" "$work/registry.db"
   rm -rf "$work/runtime" && mkdir -m 700 "$work/runtime"
   TAVORA_REGISTRY=$work/registry.db XDG_RUNTIME_DIR=$work/runtime TAVORA_AUDIO=null \
@@ -151,11 +157,15 @@ run_classroom() {
     measure Tavora "startup first-frame" "$tavora" 2 "$key"
 }
 
-run_lindel() {
+run_lindel() { # [program folder]
+  local lindel=${1:-$build/program}/Lindel
   cp "$work/registry.template" "$work/registry.db"
   TAVORA_REGISTRY=$work/registry.db XDG_RUNTIME_DIR=$work/runtime TAVORA_AUDIO=null \
     TAVORA_STARTUP_TRACE=1 measure Lindel "startup first-frame" "$lindel" f "$film"
 }
+
+run_classroom-base() { run_classroom "$baseline"; }
+run_lindel-base() { run_lindel "$baseline"; }
 
 run_mpv() {
   measure "mpv benchmark" "first video frame after restart shown" \
@@ -169,12 +179,12 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 
 echo "Start-up benchmark: $film"
 echo "  $runs rounds, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-10s %5s %18s %16s\n' program round "window shown ms" "first frame ms"
+printf '%-14s %5s %18s %16s\n' program round "window shown ms" "first frame ms"
 : >"$work/results"
 for ((round = 1; round <= runs; round++)); do
-  for program in classroom lindel mpv; do
+  for program in $programs; do
     "run_$program"
-    printf '%-10s %5d %18s %16s\n' "$program" "$round" "$ms_window" "$ms_frame"
+    printf '%-14s %5d %18s %16s\n' "$program" "$round" "$ms_window" "$ms_frame"
     echo "$program $ms_window $ms_frame" >>"$work/results"
   done
 done
@@ -182,12 +192,12 @@ done
 column() { awk -v p="$1" -v c="$2" '$1 == p { print $c }' "$work/results"; }
 echo
 echo "Medians (lowest-highest) of $runs rounds, load average now $(cut -d' ' -f1-3 /proc/loadavg):"
-printf '%-10s %22s %22s %16s\n' program "console/window shown" "first frame" "frame / mpv's"
+printf '%-14s %22s %22s %16s\n' program "console/window shown" "first frame" "frame / mpv's"
 m_frame=$(column mpv 3 | median)
-for program in classroom lindel mpv; do
+for program in $programs; do
   window="$(column $program 2 | median) ($(column $program 2 | spread))"
   frame="$(column $program 3 | median) ($(column $program 3 | spread))"
-  printf '%-10s %22s %22s %16s\n' "$program" "$window" "$frame" \
+  printf '%-14s %22s %22s %16s\n' "$program" "$window" "$frame" \
     "$(ratio "$(column $program 3 | median)" "$m_frame")"
 done
 echo "(ours: the console shown; mpv: its window, which --force-window=immediate maps before the film is read)"

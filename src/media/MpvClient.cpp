@@ -27,6 +27,11 @@ MpvClient::MpvClient(std::function<void()> onEvents) : wake_(std::move(onEvents)
         {"osc", "no"},
         {"terminal", "no"},
         {"load-scripts", "no"},
+        // The built-in scripts (statistics page, console, automatic profiles) would each start a
+        // script thread in every handle; the control uses none of them.
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
         {"ytdl", "no"},
         {"idle", "yes"},
         {"keep-open", "yes"},
