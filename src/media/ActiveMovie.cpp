@@ -229,9 +229,9 @@ void TActiveMovie::Engine::PropertyChanged(const mpv_event_property& property) {
 }
 
 void TActiveMovie::Engine::Render(bool redraw) {
-    if (held)
-        return;
-    if (!renderer.Update(hasVideo ? filmSize : QSize(), redraw))
+    // While the file loads ahead (held) the size is not known yet: the renderer only takes the
+    // frames libmpv offers, so that libmpv goes on loading.
+    if (!renderer.Update(hasVideo && !held ? filmSize : QSize(), redraw) || !control)
         return;
     control->update();
     if (fullScreen)
@@ -382,8 +382,15 @@ void TActiveMovie::SetFileName(const QString& fileName) {
     if (std::exchange(engine_->held, false)) {
         // libmpv wakes its reader once until its queue is read: what it reported while the file
         // loaded ahead is read now, after this call, as for any file.
+        // The frame libmpv may be waiting to hand over is taken first: until then it answers no
+        // question the events' handlers ask.
         QMetaObject::invokeMethod(
-            this, [this] { engine_->DrainEvents(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                engine_->Render();
+                engine_->DrainEvents();
+            },
+            Qt::QueuedConnection);
         if (fileName == engine_->preloaded) {
             ++engine_->controlCalls;
             engine_->fileName = fileName;
