@@ -8,7 +8,7 @@ packages=(
   libmpv-dev libsqlite3-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg espeak-ng sox
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick mpv
   fonts-dejavu-core fonts-liberation2 fonts-noto-cjk python3-fonttools
   wordnet-base poppler-utils
   desktop-file-utils appstream-util dpkg-dev file

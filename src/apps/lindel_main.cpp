@@ -21,6 +21,9 @@ int main(int argc, char* argv[]) {
             "請重新安裝 MicroSoft Active Movie.");
         return 0;
     }
+    // The film named on the command line starts loading while the console is built.
+    if (command.word == lindel::Command::Word::OpenFile)
+        tavora::TActiveMovie::Preload(command.argument);
     // Several copies may run side by side.
     lindel::TfrmConsole console(command);
     console.show();

@@ -6,6 +6,7 @@
 #include "media/ActiveMovie.h"
 #include "platform/Application.h"
 #include "platform/SingleInstance.h"
+#include "study/ClassroomFilms.h"
 #include "study/SubtitleSwitches.h"
 
 #include <QMessageBox>
@@ -40,6 +41,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     PrepareStartup(QCoreApplication::applicationFilePath());
+    // The start-up film loads while the windows are built; its play window takes it over.
+    PreloadStartupFilm();
 
     SubtitleSwitches switches;
     // Started as a plain player, the console asks for no film selection and no start-up film.

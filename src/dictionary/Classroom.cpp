@@ -67,7 +67,7 @@ void InstallDictionaryWindows(TfrmConsole& console) {
     CreateDictionaryPopups(&console);
     QObject::connect(console.mnuWordHistory, &QAction::triggered, &console,
                      Guarded([&console](bool) { TfrmWordHistory::Execute(&console); }));
-    PrnPreview(&console);
+    SetFirstPrnPreviewParent(&console);
     QObject::connect(console.mnuPrint, &QAction::triggered, &console, Guarded([&console](bool) {
                          if (auto* window =
                                  qobject_cast<TfrmPlayWindow*>(console.Session().PlayWindow()))

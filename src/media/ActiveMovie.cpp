@@ -9,6 +9,7 @@
 #include "media/VolumeScale.h"
 #include "platform/ErrorReport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace tavora {
 namespace {
@@ -31,7 +33,7 @@ constexpr double kMaxRate = 100.0;
 } // namespace
 
 struct TActiveMovie::Engine {
-    explicit Engine(TActiveMovie& control);
+    explicit Engine(TActiveMovie* control);
     ~Engine();
 
     void DrainEvents();
@@ -50,7 +52,7 @@ struct TActiveMovie::Engine {
     bool AtSelectionEnd() const;
     void ShowFullScreen();
 
-    TActiveMovie& control;
+    TActiveMovie* control; // null for a control made ahead of its widget (see Preload)
     // Members go in reverse order: the renderer and the graph use the handle, so they are
     // declared after it and released before it.
     MpvClient mpv;
@@ -67,6 +69,10 @@ struct TActiveMovie::Engine {
     Phase phase = Phase::Closed;
     void SetPhase(Phase next) { phase = next; }
     bool Loaded() const { return phase == Phase::Open; }
+    // Loading ahead of its control (see Preload): what libmpv reports waits in its queue until
+    // the control is given this file.
+    bool held = false;
+    QString preloaded;
     bool hasVideo = false;
     QSize filmSize;
 
@@ -95,7 +101,7 @@ struct TActiveMovie::Engine {
     bool showTracker = true;
 };
 
-TActiveMovie::Engine::Engine(TActiveMovie& owner)
+TActiveMovie::Engine::Engine(TActiveMovie* owner)
     : control(owner), mpv([this] { DrainEvents(); }), renderer(mpv.Handle(), [this] { Render(); }) {
     mpv.Observe(prop::TimePos, MPV_FORMAT_DOUBLE);
     mpv.Observe(prop::EofReached, MPV_FORMAT_FLAG);
@@ -109,7 +115,9 @@ TActiveMovie::Engine::~Engine() {
 
 void TActiveMovie::Engine::DrainEvents() {
     // A handler of a signal may delete the control; stop touching it then.
-    const QPointer<TActiveMovie> alive(&control);
+    if (held)
+        return;
+    const QPointer<TActiveMovie> alive(control);
     while (alive) {
         const mpv_event* event = mpv.NextEvent();
         if (!event)
@@ -165,19 +173,19 @@ void TActiveMovie::Engine::CompleteOpen() {
     duration = std::max(0.0, mpv.Double(prop::Duration).value_or(0.0));
     selectionStart = 0;
     selectionEnd = duration;
-    graph = std::make_unique<MpvFilterGraph>(&control, mpv.Handle(), hasVideo);
+    graph = std::make_unique<MpvFilterGraph>(control, mpv.Handle(), hasVideo);
     pinned = 0.0;
     timePos = 0;
     eofReached = false;
     playsDone = 0;
-    control.SetMovieWindowSize(windowSize);
+    control->SetMovieWindowSize(windowSize);
 
     const int64_t openedEntry = entryId;
     const int callsBefore = ++controlCalls;
-    const QPointer<TActiveMovie> alive(&control);
-    emit control.OnOpenComplete();
+    const QPointer<TActiveMovie> alive(control);
+    emit control->OnOpenComplete();
     if (alive && entryId == openedEntry && controlCalls == callsBefore && state == Stopped)
-        control.Run();
+        control->Run();
 }
 
 void TActiveMovie::Engine::FileEnded(const mpv_event_end_file& end) {
@@ -188,11 +196,11 @@ void TActiveMovie::Engine::FileEnded(const mpv_event_end_file& end) {
     const QString description = QString::fromUtf8(mpv_error_string(end.error));
     const bool failed = end.reason == MPV_END_FILE_REASON_ERROR;
     entryId = -1;
-    const QPointer<TActiveMovie> alive(&control);
+    const QPointer<TActiveMovie> alive(control);
     Unload();
     if (failed && alive) {
         bool cancelDisplay = false;
-        emit control.OnError(kCannotPlay, description, kErrorSource, cancelDisplay);
+        emit control->OnError(kCannotPlay, description, kErrorSource, cancelDisplay);
     }
 }
 
@@ -221,9 +229,11 @@ void TActiveMovie::Engine::PropertyChanged(const mpv_event_property& property) {
 }
 
 void TActiveMovie::Engine::Render(bool redraw) {
-    if (!renderer.Update(hasVideo ? filmSize : QSize(), redraw))
+    // While the file loads ahead (held) the size is not known yet: the renderer only takes the
+    // frames libmpv offers, so that libmpv goes on loading.
+    if (!renderer.Update(hasVideo && !held ? filmSize : QSize(), redraw) || !control)
         return;
-    control.update();
+    control->update();
     if (fullScreen)
         fullScreen->update();
 }
@@ -248,7 +258,8 @@ void TActiveMovie::Engine::Unload() {
     seekPending = false;
     eofReached = false;
     renderer.Clear();
-    control.update();
+    if (control)
+        control->update();
     SetState(Stopped);
 }
 
@@ -257,19 +268,19 @@ void TActiveMovie::Engine::SetState(int newState) {
         return;
     const int oldState = state;
     state = newState;
-    emit control.OnStateChange(oldState, newState);
+    emit control->OnStateChange(oldState, newState);
 }
 
 void TActiveMovie::Engine::SeekTo(double seconds) {
     const double target = std::clamp(seconds, 0.0, duration);
-    const double old = control.CurrentPosition();
+    const double old = control->CurrentPosition();
     pinned = target;
     seekPending = true;
     eofReached = false;
     mpv.Command({QStringLiteral("seek"), QString::number(target, 'g', 17),
                  QStringLiteral("absolute+exact")});
     if (old != target)
-        emit control.OnPositionChange(old, target);
+        emit control->OnPositionChange(old, target);
     // A handler may have deleted the control: the callers check before going on.
 }
 
@@ -290,13 +301,13 @@ void TActiveMovie::Engine::CheckSelectionEnd() {
     }
     mpv.SetFlag(prop::Pause, true);
     const double end = selectionEnd;
-    const QPointer<TActiveMovie> alive(&control);
+    const QPointer<TActiveMovie> alive(control);
     if (eofReached && end >= duration) {
         // Already showing the last picture; a seek to the very end would not complete.
-        const double old = control.CurrentPosition();
+        const double old = control->CurrentPosition();
         pinned = end;
         if (old != end)
-            emit control.OnPositionChange(old, end);
+            emit control->OnPositionChange(old, end);
     } else {
         SeekTo(end);
     }
@@ -307,7 +318,7 @@ void TActiveMovie::Engine::CheckSelectionEnd() {
 void TActiveMovie::Engine::ShowFullScreen() {
     if (fullScreen || !hasVideo)
         return;
-    QScreen* screen = control.screen();
+    QScreen* screen = control->screen();
     fullScreen = new FullScreenView(screen, [this]() -> const QImage& { return renderer.Frame(); });
     fullScreen->showFullScreen();
     fullScreen->activateWindow();
@@ -315,20 +326,57 @@ void TActiveMovie::Engine::ShowFullScreen() {
 
 // ---------------------------------------------------------------------------------------------
 
-TActiveMovie::TActiveMovie(QWidget* parent)
-    : QWidget(parent), engine_(std::make_unique<Engine>(*this)) {
+TActiveMovie::TActiveMovie(QWidget* parent) : QWidget(parent), engine_(TakeEngine(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TActiveMovie::~TActiveMovie() = default;
 
+std::unique_ptr<TActiveMovie::Engine>& TActiveMovie::SpareEngine() {
+    static std::unique_ptr<Engine> spare;
+    return spare;
+}
+
+std::unique_ptr<TActiveMovie::Engine> TActiveMovie::TakeEngine(TActiveMovie* control) {
+    std::unique_ptr<Engine> engine = std::move(SpareEngine());
+    if (!engine)
+        return std::make_unique<Engine>(control);
+    engine->control = control;
+    // What libmpv reported before there was a control to hand it to is still in its queue, and
+    // its wake-up for it has come and gone: read it now (a held engine waits for its file).
+    if (!engine->held)
+        QMetaObject::invokeMethod(
+            control, [spare = engine.get()] { spare->DrainEvents(); }, Qt::QueuedConnection);
+    return engine;
+}
+
 bool TActiveMovie::IsAvailable() {
-    try {
-        MpvClient trial([] {});
+    if (SpareEngine())
         return true;
+    try {
+        SpareEngine() = std::make_unique<Engine>(nullptr);
     } catch (const std::runtime_error&) {
         return false;
     }
+    // Not taken by a control: it goes with the application, while Qt is still there.
+    qAddPostRoutine([] { SpareEngine().reset(); });
+    return true;
+}
+
+void TActiveMovie::Preload(const QString& fileName) {
+    std::unique_ptr<Engine>& spare = SpareEngine();
+    if (!spare || fileName.isEmpty())
+        return;
+    try {
+        spare->Open(fileName);
+    } catch (const std::runtime_error&) {
+        // The control that opens the file reports what is wrong with it.
+        spare.reset();
+        return;
+    }
+    spare->fileName.clear();
+    spare->preloaded = fileName;
+    spare->held = true;
 }
 
 QString TActiveMovie::FileName() const {
@@ -336,6 +384,24 @@ QString TActiveMovie::FileName() const {
 }
 
 void TActiveMovie::SetFileName(const QString& fileName) {
+    if (std::exchange(engine_->held, false)) {
+        // libmpv wakes its reader once until its queue is read: what it reported while the file
+        // loaded ahead is read now, after this call, as for any file.
+        // The frame libmpv may be waiting to hand over is taken first: until then it answers no
+        // question the events' handlers ask.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                engine_->Render();
+                engine_->DrainEvents();
+            },
+            Qt::QueuedConnection);
+        if (fileName == engine_->preloaded) {
+            ++engine_->controlCalls;
+            engine_->fileName = fileName;
+            return;
+        }
+    }
     if (fileName.isEmpty()) {
         ++engine_->controlCalls;
         engine_->entryId = -1;

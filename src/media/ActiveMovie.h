@@ -79,7 +79,13 @@ public:
     ~TActiveMovie() override;
 
     // Whether a control can be created here (libmpv starts); the trial of the players' start-up.
+    // The engine of the trial is kept for the next control made, which then starts at once.
     static bool IsAvailable();
+    // Starts loading a file (paused) in the engine IsAvailable kept, while the windows are still
+    // being built. The next control made takes that engine; when its first SetFileName names the
+    // same file it goes on from where the loading is, else it loads its file as usual. Nothing is
+    // shown or reported before then.
+    static void Preload(const QString& fileName);
 
     // Setting opens the file (empty closes it); OnOpenComplete or OnError follows.
     QString FileName() const;
@@ -148,6 +154,8 @@ protected:
 
 private:
     struct Engine;
+    static std::unique_ptr<Engine>& SpareEngine();
+    static std::unique_ptr<Engine> TakeEngine(TActiveMovie* control);
     std::unique_ptr<Engine> engine_;
 };
 

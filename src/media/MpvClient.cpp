@@ -27,6 +27,11 @@ MpvClient::MpvClient(std::function<void()> onEvents) : wake_(std::move(onEvents)
         {"osc", "no"},
         {"terminal", "no"},
         {"load-scripts", "no"},
+        // The built-in scripts (statistics page, console, automatic profiles) would each start a
+        // script thread in every handle; the control uses none of them.
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
         {"ytdl", "no"},
         // Pictures only: the classroom shows subtitles itself, and SRT files beside a learner's
         // film or tracks inside it must not appear over the picture as well.

@@ -1,5 +1,7 @@
 #include "media/MpvVideoRenderer.h"
 
+#include "platform/StartupTrace.h"
+
 #include <QPainter>
 #include <stdexcept>
 
@@ -39,21 +41,34 @@ void MpvVideoRenderer::EnsureBuffer(QSize size) {
                     QImage::Format_RGB32);
 }
 
+bool MpvVideoRenderer::RenderInto(QSize size, size_t stride, void* pixels) {
+    int dimensions[2] = {size.width(), size.height()};
+    char format[] = "bgr0"; // the byte order of QImage::Format_RGB32 on little-endian machines
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, dimensions},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, pixels},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    return mpv_render_context_render(context_, params) >= 0;
+}
+
 bool MpvVideoRenderer::Update(QSize filmSize, bool redraw) {
-    missedFrame_ =
-        (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME) || missedFrame_ || redraw;
-    if (!missedFrame_ || filmSize.isEmpty())
+    const bool offered = mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME;
+    missedFrame_ = offered || missedFrame_ || redraw;
+    if (!missedFrame_)
         return false;
+    if (filmSize.isEmpty()) {
+        // libmpv's video output waits until its frame is taken, and its core with it. Take the
+        // frame into a scratch pixel; it is drawn again once the size is known.
+        if (offered) {
+            alignas(kAlignment) uint32_t scratch[kAlignment / sizeof(uint32_t)];
+            RenderInto(QSize(1, 1), kAlignment, scratch);
+        }
+        return false;
+    }
     missedFrame_ = false;
     EnsureBuffer(filmSize);
-    int size[2] = {filmSize.width(), filmSize.height()};
-    char format[] = "bgr0"; // the byte order of QImage::Format_RGB32 on little-endian machines
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                 {MPV_RENDER_PARAM_SW_FORMAT, format},
-                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride_},
-                                 {MPV_RENDER_PARAM_SW_POINTER, buffer_.get()},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_render(context_, params) < 0)
+    if (!RenderInto(filmSize, stride_, buffer_.get()))
         return false;
     // The fourth byte is left undefined by libmpv; Format_RGB32 wants it opaque.
     for (int y = 0; y < filmSize.height(); ++y) {
@@ -79,6 +94,7 @@ void MpvVideoRenderer::Paint(QPainter& painter, const QRect& target, const QImag
     const QPoint corner = target.topLeft() + QPoint((target.width() - shown.width()) / 2,
                                                     (target.height() - shown.height()) / 2);
     painter.drawImage(QRect(corner, shown), frame);
+    StartupTrace("first-frame");
 }
 
 } // namespace tavora

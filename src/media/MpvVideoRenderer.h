@@ -40,6 +40,7 @@ public:
 
 private:
     void EnsureBuffer(QSize size);
+    bool RenderInto(QSize size, size_t stride, void* pixels);
 
     UiThreadWake wake_;
     mpv_render_context* context_ = nullptr;

@@ -2,10 +2,12 @@
 
 #include "core/Discovery.h"
 #include "core/Startup.h"
+#include "media/ActiveMovie.h"
 #include "study/UserFilms.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <stdexcept>
 
 namespace tavora {
 
@@ -42,17 +44,48 @@ FilmRequest ChooseClassroomFilm(QWidget* parent, const FilmSelection& select) {
     }
 }
 
+namespace {
+
+// The film named on the command line when it is on the disc drive now.
+std::optional<QString> StartupFilmOnDisc() {
+    const QString& key = Startup.FilmArgument;
+    const QString path = StartupFilmPath(key);
+    if (!path.isEmpty() && QFileInfo(path).isFile() && FilmKeyOf(path) == key)
+        return path;
+    return std::nullopt;
+}
+
+// The film named on the command line when the learner added it and it is still in its place.
+std::optional<QString> StartupAddedFilm() {
+    const QString& key = Startup.FilmArgument;
+    const std::optional<QString> file = UserFilms::FilmFile(key);
+    if (file && QFileInfo(*file).isFile() && FilmKeyOf(*file) == key)
+        return file;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> FindStartupFilm(QWidget* parent) {
     const QString& key = Startup.FilmArgument;
     if (const std::optional<QString> file = UserFilms::FilmFile(key))
         return AddedFilmFile(key, *file, parent);
     const QString title = RegisteredTitle(key);
     for (;;) {
-        const QString path = StartupFilmPath(key);
-        if (!path.isEmpty() && QFileInfo(path).isFile() && FilmKeyOf(path) == key)
+        if (std::optional<QString> path = StartupFilmOnDisc())
             return path;
         if (title.isEmpty() || !AskForDisc(title, parent))
             return std::nullopt;
+    }
+}
+
+void PreloadStartupFilm() {
+    try {
+        const bool added = UserFilms::FilmFile(Startup.FilmArgument).has_value();
+        if (const std::optional<QString> path = added ? StartupAddedFilm() : StartupFilmOnDisc())
+            TActiveMovie::Preload(*path);
+    } catch (const std::runtime_error&) {
+        // Opening the film reports the file that cannot be read.
     }
 }
 

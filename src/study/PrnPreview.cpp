@@ -20,6 +20,12 @@ namespace tavora {
 std::unique_ptr<TmyPrinter> SubtitlePrinter;
 QPointer<TfrmPrnPreview> frmPrnPreview;
 
+namespace {
+
+QPointer<QWidget> FirstPreviewParent;
+
+} // namespace
+
 QPrinter& SystemPrinter() {
     static QPrinter printer(QPrinter::HighResolution);
     return printer;
@@ -134,9 +140,17 @@ void TfrmPrnPreview::btnFontClick() {
         ApplyFont(FontDialog1->selectedFont());
 }
 
+void SetFirstPrnPreviewParent(QWidget* parent) {
+    FirstPreviewParent = parent;
+}
+
 TfrmPrnPreview& PrnPreview(QWidget* parent) {
-    if (!frmPrnPreview)
+    if (!frmPrnPreview) {
+        if (FirstPreviewParent)
+            parent = FirstPreviewParent;
+        FirstPreviewParent.clear();
         frmPrnPreview = new TfrmPrnPreview(parent);
+    }
     return *frmPrnPreview;
 }
 

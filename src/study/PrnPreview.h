@@ -68,8 +68,12 @@ private:
     QImage page_;
 };
 
-// The preview window waiting for the next request; made at start and again after each use.
+// The preview window waiting for the next request; made at its first use and again after each use.
 extern QPointer<TfrmPrnPreview> frmPrnPreview;
+
+// Names the parent of the first preview window, whoever asks for it first. Building the preview
+// (its font dialog, the printer) is left out of the program's start.
+void SetFirstPrnPreviewParent(QWidget* parent);
 
 // The waiting preview window, created (with the parent) when there is none.
 TfrmPrnPreview& PrnPreview(QWidget* parent = nullptr);

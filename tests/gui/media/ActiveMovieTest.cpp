@@ -80,6 +80,48 @@ private slots:
 
     void isAvailable() { QVERIFY(TActiveMovie::IsAvailable()); }
 
+    // A file loaded ahead of its control goes to the next control made: nothing of it shows or is
+    // reported before that control is given a file, and then the control opens what it is given.
+    void preloadGoesToTheNextControl_data() {
+        QTest::addColumn<bool>("preload");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<double>("duration");
+        QTest::newRow("the preloaded file") << true << "film.mpg" << 3.0;
+        QTest::newRow("another file") << true << "vcd.dat" << 2.0;
+        // The engine of the start-up check, with what it reported before any control was there.
+        QTest::newRow("nothing preloaded") << false << "film.mpg" << 3.0;
+    }
+    void preloadGoesToTheNextControl() {
+        QFETCH(bool, preload);
+        QFETCH(QString, given);
+        QFETCH(double, duration);
+        movie_.reset();
+        QVERIFY(TActiveMovie::IsAvailable());
+        if (preload)
+            TActiveMovie::Preload(Fixture("film.mpg"));
+        QTest::qWait(300); // the engine reads the file meanwhile
+
+        movie_ = std::make_unique<TActiveMovie>();
+        movie_->show();
+        QSignalSpy opened(movie_.get(), &TActiveMovie::OnOpenComplete);
+        QSignalSpy states(movie_.get(), &TActiveMovie::OnStateChange);
+        QTest::qWait(300);
+        QCOMPARE(opened.count(), 0);
+        QCOMPARE(states.count(), 0);
+        QCOMPARE(movie_->FileName(), QString());
+        QVERIFY(AllBlack(movie_->CurrentFrame()));
+
+        movie_->SetFileName(Fixture(given.toUtf8().constData()));
+        QCOMPARE(opened.count(), 0); // reported from the event loop, as for any file
+        QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, kWait);
+        QCOMPARE(movie_->FileName(), Fixture(given.toUtf8().constData()));
+        QVERIFY2(std::abs(movie_->Duration() - duration) < 0.3,
+                 qPrintable(QString::number(movie_->Duration())));
+        QTRY_COMPARE_WITH_TIMEOUT(movie_->CurrentState(), int(TActiveMovie::Running), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!AllBlack(movie_->CurrentFrame()), kWait);
+        QCOMPARE(opened.count(), 1);
+    }
+
     void opensAndStartsByItself_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<double>("duration");

@@ -84,6 +84,21 @@ private slots:
         }
     }
 
+    // The first preview is made when first asked for, as a child of the window named at start;
+    // the ones after it belong to whoever asks.
+    void firstPreviewIsMadeAtFirstUseForTheNamedParent() {
+        QWidget console;
+        QWidget playWindow;
+        SetFirstPrnPreviewParent(&console);
+        QVERIFY(!frmPrnPreview);
+        TfrmPrnPreview& first = PrnPreview(&playWindow);
+        QCOMPARE(first.parentWidget(), &console);
+        QCOMPARE(&PrnPreview(&playWindow), &first);
+        delete frmPrnPreview.data();
+        QCOMPARE(PrnPreview(&playWindow).parentWidget(), &playWindow);
+        delete frmPrnPreview.data();
+    }
+
     void showPrintPreviewAnswersAndForgetsTheWindow() {
         for (const bool print : {true, false}) {
             PrnPreview().setWindowTitle(QStringLiteral("預覽字幕"));
