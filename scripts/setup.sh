@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   fonts-dejavu-core fonts-liberation2 fonts-noto-cjk python3-fonttools
   wordnet-base poppler-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()
