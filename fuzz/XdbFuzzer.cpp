@@ -9,16 +9,16 @@ namespace {
 
 namespace fuzz = tavora::fuzz;
 
-constexpr uint16_t kBase(int32_t handle) {
+constexpr uint16_t Base(int32_t handle) {
     return static_cast<uint16_t>((handle + 1) * 1000);
 }
 
 void ReadRecord(int32_t handle, int32_t fieldCount) {
     for (int32_t field = -1; field <= fieldCount; ++field) {
-        const char* text = GetDBStr(kBase(handle) + 2, field);
+        const char* text = GetDBStr(Base(handle) + 2, field);
         if (text)
-            (void)std::strlen(text);
-        GetDBLong(kBase(handle) + 2, field);
+            (void)std::strlen(text); // every byte up to the end must be readable
+        GetDBLong(Base(handle) + 2, field);
     }
 }
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t handle = CDBCmd(0, ("mldb+" + path).constData());
     if (handle < 0)
         return 0;
-    const uint16_t base = kBase(handle);
+    const uint16_t base = Base(handle);
     CDBCmd(100, path.constData());
     const int32_t count = GetDBLong(base + 1, 6);
     int32_t fields = 0;
