@@ -1,5 +1,6 @@
 // The word-database engine through its C entry points, on a database file of any bytes: open,
-// index, fields, seeks, moves and reads must fail cleanly, never crash.
+// index, fields, seeks, moves and reads must fail cleanly, never crash. The same bytes go to the
+// engine's wave loader, the one RIFF reader of the programs.
 #include "FuzzSupport.h"
 #include "engine/Didiza32.h"
 
@@ -27,6 +28,9 @@ void ReadRecord(int32_t handle, int32_t fieldCount) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray path = fuzz::WorkPath(QStringLiteral("words.xdb")).toLocal8Bit();
     fuzz::WriteFile(QString::fromLocal8Bit(path), fuzz::Bytes(data, size));
+    const bool wave =
+        size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0;
+    fuzz::Require((EZWaveCmd(100, 0, path.constData()) >= 0) == wave);
     const int32_t handle = CDBCmd(0, ("mldb+" + path).constData());
     if (handle < 0)
         return 0;

@@ -73,3 +73,6 @@ printf '\x7fELF\x02\x01\x01\x00 an executable image' >"$work/image"
 "$tools/mkfak" "$work/image" $out/package/image.fak
 : >"$work/empty"
 "$tools/mkfak" "$work/empty" $out/package/empty.fak
+
+# Wave files for the engine's wave loader: a short silence.
+sox -n -r 8000 -c 1 -b 16 $out/xdb/silence.wav trim 0 0.002
