@@ -8,14 +8,14 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-if [ ! -f build-asan/build.ninja ]; then
-  # gcc warns more at -O1 under the sanitizers (false "may be used uninitialized"), so warnings stay
-  # warnings here; the main build keeps them errors.
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORA_WERROR=OFF \
-    -DTAVORA_BENCHMARKS=OFF -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null || exit 1
-fi
+# gcc warns more under the sanitizers (false "may be used uninitialized"), so warnings stay
+# warnings here; the main build keeps them errors. The sanitizer runtime intercepts dlopen, and
+# glibc then searches the runtime's paths instead of the program's RUNPATH: executables get the
+# older RPATH, which every dlopen of the process searches, so libDidiza32.so is found beside them.
+link="-fsanitize=address,undefined -Wl,--disable-new-dtags"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORA_WERROR=OFF \
+  -DTAVORA_BENCHMARKS=OFF -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$link" -DCMAKE_SHARED_LINKER_FLAGS="$link" >/dev/null || exit 1
 targets=()
 tests=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do targets+=("$1"); shift; done
