@@ -281,7 +281,8 @@ TEST_F(ProgramFolderTest, InterfaceSoundsFillTheSlotsAndMissingOnesStaySilent) {
     QDir(dir_.path()).mkdir("wave");
     // a short RIFF WAVE file of silence
     QByteArray wave("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00"
-                    "\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00data\x00\x00\x00\x00",
+                    "\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00"
+                    "data\x00\x00\x00\x00",
                     44);
     for (const char* name : {"btndown.wav", "beep.wav"}) {
         QFile file(dir_.filePath(QString("wave/") + name));
