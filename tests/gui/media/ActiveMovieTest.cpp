@@ -71,6 +71,19 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(movie_->CurrentFrame() != before, kWait);
     }
 
+    // The picture once it has stopped changing: a seek may show a frame on its way.
+    QImage SettledFrame() {
+        QImage last = movie_->CurrentFrame();
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(100);
+            const QImage now = movie_->CurrentFrame();
+            if (now == last)
+                break;
+            last = now;
+        }
+        return last;
+    }
+
 private slots:
     void init() {
         movie_ = std::make_unique<TActiveMovie>();
@@ -425,7 +438,7 @@ private slots:
     void subtitleFilesBesideTheFilmAreNotDrawn() {
         Open("film.mpg");
         PauseAt(1.5);
-        const QImage plain = movie_->CurrentFrame();
+        const QImage plain = SettledFrame();
 
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
