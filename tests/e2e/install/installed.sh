@@ -10,28 +10,9 @@ demo_reg=$2
 disc=$3
 screens=$4
 mkdir -p "$screens"
-work=$(mktemp -d)
+source "$(dirname "$0")/../lib.sh"
 prefix=$work/prefix
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  xwininfo -root -tree 2>/dev/null | grep -v "has no name" || true
-  tail -n 5 "$work"/*.log 2>/dev/null || true
-  exit 1
-}
-wait_for() {
-  for _ in $(seq 150); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
+# A window whose name begins so, top-level or not.
 window_shown() { xwininfo -root -tree | grep -qF "\"$1"; }
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" || fail "the install failed"

@@ -11,56 +11,18 @@ fixture_film=$3
 subtitles=$4
 screens=$5
 mkdir -p "$screens"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../lib.sh"
 
-export TAVORA_REGISTRY=$work/registry.db
+use_private_settings
 export TAVORA_DRIVES=
 export XDG_DATA_HOME=$work/data
-export XDG_RUNTIME_DIR=$work/run
-mkdir -p "$work/media" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$work/media"
 film=$work/media/lesson.mpg
 cp "$fixture_film" "$film"
 cp "$subtitles/pair_en.srt" "$work/media/lesson.en.srt"
 cp "$subtitles/pair_zh.srt" "$work/media/lesson.zh.srt"
 key=lesson.mpg$(stat -c %s "$film")
 
-fail() {
-  echo "FAIL: $*"
-  xwininfo -root -tree | grep -v "has no name" || true
-  tail -n 5 "$work"/*.log || true
-  exit 1
-}
-wait_for() {
-  for _ in $(seq 150); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
-# Ids of the top-level windows of the name (xdotool's name patterns do not match Chinese).
-windows_named() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\": .*/\1/p"; }
-viewable_named() {
-  for id in $(windows_named "$1"); do
-    if xwininfo -id "$id" | grep -q IsViewable; then
-      echo "$id"
-      return 0
-    fi
-  done
-  return 1
-}
-shown() { viewable_named "$1" > /dev/null; }
-keys_to() {
-  xdotool windowfocus --sync "$(viewable_named "$1")"
-  shift
-  xdotool "$@"
-}
 
 start_classroom() {
   "$tavora" 2 > "$work/$1.log" 2>&1 &

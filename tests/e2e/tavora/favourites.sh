@@ -10,47 +10,10 @@ disc=$3
 demo_reg=$4
 screens=$5
 mkdir -p "$screens"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../lib.sh"
 
-export TAVORA_REGISTRY=$work/registry.db
+use_private_settings
 export TAVORA_DRIVES="d=$disc:cdrom"
-export XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-fail() {
-  echo "FAIL: $*"
-  xwininfo -root -tree | grep -v "has no name" || true
-  tail -n 5 "$work"/*.log || true
-  exit 1
-}
-wait_for() {
-  for _ in $(seq 150); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
-# The id of the top-level window of the name (xdotool's name patterns do not match Chinese).
-window_named() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\": .*/\1/p" | head -n 1; }
-shown() {
-  local id
-  id=$(window_named "$1")
-  [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable
-}
-hidden() { ! shown "$1"; }
-# Sends keys to the window, as typed there.
-keys_to() {
-  xdotool windowfocus --sync "$(window_named "$1")"
-  shift
-  xdotool "$@"
-}
 
 "$reg" import "$demo_reg" > /dev/null
 film_key=$(sed -n 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\\(.*\)\]$/\1/p' "$demo_reg" | head -n 1)
@@ -88,7 +51,7 @@ keys_to "Tavora" key F9
 wait_for shown "我的最愛" || fail "F9 showed no favourites dialog"
 sleep 1
 # A click on the first row chooses it.
-xdotool mousemove --window "$(window_named "我的最愛")" 80 40 click 1
+xdotool mousemove --window "$(viewable_named "我的最愛")" 80 40 click 1
 sleep 0.5
 import -window root "$screens/favourites.png"
 keys_to "我的最愛" key Return

@@ -7,27 +7,13 @@ set -euo pipefail
 tavora=$1
 screens=$2
 mkdir -p "$screens"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../lib.sh"
 
-# A private registry, no disc and a private runtime folder, so that nothing outside is touched.
-export TAVORA_REGISTRY=$work/registry.db
+use_private_settings
+# No disc.
 export TAVORA_DRIVES="d=$work/disc:cdrom"
-export XDG_RUNTIME_DIR=$work/run
-mkdir -p "$work/disc" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$work/disc"
 
-fail() {
-  echo "FAIL: $*"
-  xwininfo -root -tree | grep -v "has no name" || true
-  tail -n 5 "$work"/*.log || true
-  exit 1
-}
 
 # Top-level windows as "id name" lines.
 windows() { xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'; }
@@ -40,14 +26,6 @@ names_of() {
   true
 }
 count_named() { windows | awk -v n="$1" '{ $1 = ""; sub(/^ /, ""); if ($0 == n) c++ } END { print c + 0 }'; }
-# Waits up to 30 s for the command to succeed.
-wait_for() {
-  for _ in $(seq 150); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 has_window() { names_of "$1" | grep -qxF "$2"; }
 
 # Under another name and without arguments the program is a plain player; several may run, and

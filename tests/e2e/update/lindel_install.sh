@@ -10,51 +10,13 @@ updater=$2
 mkfak=$3
 screens=$4
 mkdir -p "$screens"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../lib.sh"
 
-# A private registry, no disc and a private runtime folder, so that nothing outside is touched.
-export TAVORA_REGISTRY=$work/registry.db
+use_private_settings
+# No disc.
 export TAVORA_DRIVES="d=$work/disc:cdrom"
-export XDG_RUNTIME_DIR=$work/run
-mkdir -p "$work/disc" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$work/disc"
 
-fail() {
-  echo "FAIL: $*"
-  xwininfo -root -tree | grep -v "has no name" || true
-  tail -n 5 "$work"/*.log || true
-  exit 1
-}
-wait_for() {
-  for _ in $(seq 150); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
-# The id of the shown top-level window of the name (xdotool's name patterns do not match Chinese;
-# the application's own hidden window may carry the same name).
-window_named() {
-  local id
-  for id in $(xwininfo -root -children | sed -n "s|^ *\(0x[0-9a-f]*\) \"$1\": .*|\1|p"); do
-    if xwininfo -id "$id" | grep -q IsViewable; then
-      echo "$id"
-      return
-    fi
-  done
-}
-shown() { [ -n "$(window_named "$1")" ]; }
-keys_to() {
-  xdotool windowfocus --sync "$(window_named "$1")"
-  shift
-  xdotool "$@"
-}
 
 # The updater's folder holds the updater and the package; the program folder starts empty.
 mkdir "$work/updater" "$work/program"
@@ -86,7 +48,7 @@ player=$!
 pids+=("$player")
 wait_for shown "Lindel" || fail "the written Lindel showed no console"
 wait_for shown "$film" || fail "the film named on the command line did not open"
-play_window=$(window_named "$film")
+play_window=$(viewable_named "$film")
 xwininfo -id "$play_window" | grep -q "Width: 160" || fail "the play window is not the film's width"
 xwininfo -id "$play_window" | grep -q "Height: 120" || fail "the play window is not the film's height"
 
