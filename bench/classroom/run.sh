@@ -5,7 +5,7 @@
 #   bench/classroom/run.sh
 #
 # Builds what is missing (as ./run does; TAVORA_BUILD_DIR=<dir> uses another build tree,
-# BENCH_SKIP_BUILD=1 uses the tree as it is), installs mpv with apt-get when it is missing, then
+# BENCH_SKIP_BUILD=1 uses the tree as it is; scripts/setup.sh installs mpv), then
 # under its own Xvfb server, BENCH_RUNS times each (default 5):
 #   - starts `Tavora 2 <FilmKey>` on the demo film, with a private registry holding only the demo
 #     film and a private runtime folder (so a classroom the user has open does not count as
@@ -45,30 +45,9 @@ fail() {
   exit 1
 }
 
-install_missing() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing for the benchmark: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-}
-
-if [ -z "${BENCH_SKIP_BUILD:-}" ]; then
-  bash scripts/setup.sh
-  if [ "$build" = "$root/build" ]; then
-    bash scripts/build.sh
-  else
-    [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" -j "$(nproc)"
-  fi
-fi
-install_missing mpv xvfb
+source bench/lib.sh
+build_unless_skipped
+command -v mpv >/dev/null || fail "mpv is missing (scripts/setup.sh installs it)"
 
 program=$build/program/Tavora
 tavora_reg=$build/tools/tavora-reg
@@ -78,7 +57,7 @@ film=$build/disc/MPEGAV/AVSEQ01.DAT
 for f in "$program" "$tavora_reg" "$xwindow" "$reg" "$film"; do
   [ -e "$f" ] || fail "$f was not built"
 done
-key=$(sed -nE 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\(.+)\]\r?$/\1/p' "$reg" | head -n 1)
+key=$(film_key_of "$reg")
 [ -n "$key" ] || fail "no film key in $reg"
 
 work=$(mktemp -d)
@@ -101,18 +80,7 @@ trap "exit 130" INT TERM
 # The registry every classroom run starts from: the demo film and nothing else.
 TAVORA_REGISTRY=$work/registry.template "$tavora_reg" import "$reg" >/dev/null
 
-# A private X server without a window manager; -displayfd names a free display once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((tries = 0; ; tries++)); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  [ $tries -lt 500 ] || fail "Xvfb gave no display in 10 s"
-  sleep 0.02
-done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-unset QT_QPA_PLATFORM
+start_private_xvfb
 
 # Ticks of utime+stime of a process, all its threads.
 cpu_ticks() {

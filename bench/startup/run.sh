@@ -43,15 +43,8 @@ fail() {
   exit 1
 }
 
-if [ -z "${BENCH_SKIP_BUILD:-}" ]; then
-  bash scripts/setup.sh
-  if [ "$build" = "$root/build" ]; then
-    bash scripts/build.sh
-  else
-    [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" -j "$(nproc)"
-  fi
-fi
+source bench/lib.sh
+build_unless_skipped
 
 tavora_reg=$build/tools/tavora-reg
 xwindow=$build/bench/classroom/bench_xwindow
@@ -61,7 +54,7 @@ command -v mpv >/dev/null || fail "mpv is missing (scripts/setup.sh installs it)
 for f in "$build/program/Tavora" "$build/program/Lindel" "$tavora_reg" "$xwindow" "$reg" "$film"; do
   [ -e "$f" ] || fail "$f was not built"
 done
-key=$(sed -nE 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\(.+)\]\r?$/\1/p' "$reg" | head -n 1)
+key=$(film_key_of "$reg")
 [ -n "$key" ] || fail "no film key in $reg"
 
 work=$(mktemp -d)
@@ -83,17 +76,7 @@ trap "exit 130" INT TERM
 # The registry every run starts from: the demo film and nothing else.
 TAVORA_REGISTRY=$work/registry.template "$tavora_reg" import "$reg" >/dev/null
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((tries = 0; ; tries++)); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  [ $tries -lt 500 ] || fail "Xvfb gave no display in 10 s"
-  sleep 0.02
-done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-unset QT_QPA_PLATFORM
+start_private_xvfb
 
 mkfifo "$work/pause"
 exec {pause_fd}<>"$work/pause"
