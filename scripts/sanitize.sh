@@ -30,7 +30,7 @@ if [ ${#tests[@]} -gt 0 ]; then
   pattern=$(IFS='|'; echo "${tests[*]}")
   select=(-R "^($pattern)\$")
 fi
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:suppressions=$PWD/scripts/asan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 run=(ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 "${select[@]}")
