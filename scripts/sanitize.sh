@@ -36,7 +36,7 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 run=(ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 "${select[@]}")
 # Program tests need a display: a private X server when none is there.
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" | tee build-asan/ctest.log
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}" | tee build-asan/ctest.log
 else
   "${run[@]}" | tee build-asan/ctest.log
 fi
