@@ -13,11 +13,16 @@ namespace tavora {
 
 namespace {
 
-// The file of a film the learner added, when it is still where it was added and still the same
-// file; otherwise the learner is told which file is missing.
-std::optional<QString> AddedFilmFile(const QString& key, const QString& file, QWidget* parent) {
+// A film the learner added is still where it was added and still the same file.
+bool StillInPlace(const QString& key, const QString& file) {
     const QFileInfo info(file);
-    if (info.isFile() && info.isReadable() && FilmKeyOf(file) == key)
+    return info.isFile() && info.isReadable() && FilmKeyOf(file) == key;
+}
+
+// The file of a film the learner added, when it is still in place; otherwise the learner is told
+// which file is missing.
+std::optional<QString> AddedFilmFile(const QString& key, const QString& file, QWidget* parent) {
+    if (StillInPlace(key, file))
         return file;
     QMessageBox::warning(parent, ApplicationTitle, "找不到影片檔案:\n" + file);
     return std::nullopt;
@@ -59,7 +64,7 @@ std::optional<QString> StartupFilmOnDisc() {
 std::optional<QString> StartupAddedFilm() {
     const QString& key = Startup.FilmArgument;
     const std::optional<QString> file = UserFilms::FilmFile(key);
-    if (file && QFileInfo(*file).isFile() && FilmKeyOf(*file) == key)
+    if (file && StillInPlace(key, *file))
         return file;
     return std::nullopt;
 }
