@@ -1,4 +1,5 @@
 #include "media/ActiveMovie.h"
+#include "media/MpvLibrary.h"
 #include "platform/Application.h"
 #include "vcdplayer/CommandLine.h"
 #include "vcdplayer/Console.h"
@@ -14,6 +15,10 @@ int main(int argc, char* argv[]) {
 
     tavora::TApplication app(argc, argv);
     QCoreApplication::setApplicationName("Lindel 1.2.2");
+    // libmpv loads on its own thread while the console is built.
+    tavora::StartLoadingMpv();
+    // Several copies may run side by side.
+    lindel::TfrmConsole console(command);
     if (!tavora::TActiveMovie::IsAvailable()) {
         QMessageBox::information(
             nullptr, "Lindel 1.2.2",
@@ -21,11 +26,9 @@ int main(int argc, char* argv[]) {
             "請重新安裝 MicroSoft Active Movie.");
         return 0;
     }
-    // The film named on the command line starts loading while the console is built.
+    // The film named on the command line starts loading while the console is shown.
     if (command.word == lindel::Command::Word::OpenFile)
         tavora::TActiveMovie::Preload(command.argument);
-    // Several copies may run side by side.
-    lindel::TfrmConsole console(command);
     console.show();
     return app.exec();
 }

@@ -4,6 +4,7 @@
 #include "dictionary/DictionaryLibrary.h"
 #include "dictionary/SearchEngine.h"
 #include "media/ActiveMovie.h"
+#include "media/MpvLibrary.h"
 #include "platform/Application.h"
 #include "platform/SingleInstance.h"
 #include "study/ClassroomFilms.h"
@@ -31,22 +32,23 @@ int main(int argc, char* argv[]) {
         ShowAlreadyRunning();
         return 0;
     }
+    // libmpv loads on its own thread while the console is built.
+    StartLoadingMpv();
     ReadCommandLine(QCoreApplication::arguments().mid(1), QCoreApplication::applicationFilePath());
-
-    DictionaryLibrary::Instance().Bind();
-    LoadInterfaceSounds();
-
-    if (!TActiveMovie::IsAvailable()) {
-        ShowPlayerMissing(nullptr);
-        return 0;
-    }
     PrepareStartup(QCoreApplication::applicationFilePath());
-    // The start-up film loads while the windows are built; its play window takes it over.
-    PreloadStartupFilm();
 
     SubtitleSwitches switches;
     // Started as a plain player, the console asks for no film selection and no start-up film.
     TfrmConsole console(ClassroomConsoleParts(switches));
+
+    DictionaryLibrary::Instance().Bind();
+    LoadInterfaceSounds();
+    if (!TActiveMovie::IsAvailable()) {
+        ShowPlayerMissing(nullptr);
+        return 0;
+    }
+    // The start-up film loads while the console is shown; its play window takes it over.
+    PreloadStartupFilm();
     // The console's caption is what the next start looks for; only the classroom holds it.
     std::unique_ptr<SingleInstance> instance;
     if (Startup.ConsoleCaption == ClassroomCaption) {

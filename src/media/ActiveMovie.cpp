@@ -42,7 +42,10 @@ struct TActiveMovie::Engine {
     void CompleteOpen();
     void FileEnded(const mpv_event_end_file& end);
     void PropertyChanged(const mpv_event_property& property);
+    // Tells the renderer the size to draw at and, with `redraw`, to draw the current frame again.
     void Render(bool redraw = false);
+    // A new picture is ready: the control and the full-screen view paint it.
+    void Show();
 
     void Open(const QString& fileName);
     void Unload();
@@ -102,7 +105,7 @@ struct TActiveMovie::Engine {
 };
 
 TActiveMovie::Engine::Engine(TActiveMovie* owner)
-    : control(owner), mpv([this] { DrainEvents(); }), renderer(mpv.Handle(), [this] { Render(); }) {
+    : control(owner), mpv([this] { DrainEvents(); }), renderer(mpv.Handle(), [this] { Show(); }) {
     mpv.Observe(prop::TimePos, MPV_FORMAT_DOUBLE);
     mpv.Observe(prop::EofReached, MPV_FORMAT_FLAG);
     mpv.Observe(prop::DisplayWidth, MPV_FORMAT_INT64);
@@ -231,9 +234,14 @@ void TActiveMovie::Engine::PropertyChanged(const mpv_event_property& property) {
 void TActiveMovie::Engine::Render(bool redraw) {
     // While the file loads ahead (held) the size is not known yet: the renderer only takes the
     // frames libmpv offers, so that libmpv goes on loading.
-    if (!renderer.Update(hasVideo && !held ? filmSize : QSize(), redraw) || !control)
-        return;
-    control->update();
+    renderer.SetSize(hasVideo && !held ? filmSize : QSize());
+    if (redraw)
+        renderer.Redraw();
+}
+
+void TActiveMovie::Engine::Show() {
+    if (control)
+        control->update();
     if (fullScreen)
         fullScreen->update();
 }
@@ -319,7 +327,7 @@ void TActiveMovie::Engine::ShowFullScreen() {
     if (fullScreen || !hasVideo)
         return;
     QScreen* screen = control->screen();
-    fullScreen = new FullScreenView(screen, [this]() -> const QImage& { return renderer.Frame(); });
+    fullScreen = new FullScreenView(screen, [this] { return renderer.Frame(); });
     fullScreen->showFullScreen();
     fullScreen->activateWindow();
 }

@@ -8,7 +8,7 @@
 
 namespace tavora {
 
-FullScreenView::FullScreenView(QScreen* screen, std::function<const QImage&()> frame)
+FullScreenView::FullScreenView(QScreen* screen, std::function<QImage()> frame)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), frame_(std::move(frame)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -12,7 +12,7 @@ class FullScreenView : public QWidget {
     Q_OBJECT
 public:
     // `frame` gives the picture to paint; the owner calls update() when it changes.
-    FullScreenView(QScreen* screen, std::function<const QImage&()> frame);
+    FullScreenView(QScreen* screen, std::function<QImage()> frame);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,7 +20,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    std::function<const QImage&()> frame_;
+    std::function<QImage()> frame_;
 };
 
 } // namespace tavora

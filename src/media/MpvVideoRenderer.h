@@ -5,50 +5,62 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
-#include <cstdlib>
+#include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mutex>
+#include <thread>
 
 class QPainter;
 
 namespace tavora {
 
-// Draws libmpv's video with the software render API into a reused buffer at the film's own size;
-// the widgets scale it while painting. The render-update callback only posts `onUpdate` to the
-// user-interface thread, which then calls Update.
+// Draws libmpv's video with the software render API at the film's own size; the widgets scale the
+// picture while painting. Drawing runs on a thread of its own: libmpv's video output waits for
+// each frame to be taken, and libmpv answers no other call meanwhile, so a frame left for a busy
+// user-interface thread (or one waiting on libmpv) stalled both for up to 200 ms.
 class MpvVideoRenderer {
 public:
+    // `onFrame` runs on the creating (user-interface) thread after a new picture is ready.
     // Throws std::runtime_error when libmpv refuses a software render context.
-    MpvVideoRenderer(mpv_handle* handle, std::function<void()> onUpdate);
+    MpvVideoRenderer(mpv_handle* handle, std::function<void()> onFrame);
     ~MpvVideoRenderer();
     MpvVideoRenderer(const MpvVideoRenderer&) = delete;
     MpvVideoRenderer& operator=(const MpvVideoRenderer&) = delete;
 
-    // Renders when libmpv has a new frame (also one that came while the size was still unknown),
-    // or always with `redraw`: then libmpv's current frame is drawn again, which catches a frame
-    // libmpv stopped offering because the user-interface thread was busy for too long.
-    // True when the picture was drawn.
-    bool Update(QSize filmSize, bool redraw = false);
-    // Forgets the picture (nothing is shown).
+    // The size pictures are drawn at. While it is empty (the film's size is not known yet)
+    // frames are taken from libmpv but not drawn; a new size draws the current frame again.
+    void SetSize(QSize filmSize);
+    // Draws libmpv's current frame again: catches a frame libmpv stopped offering before it was
+    // taken, and shows the still picture after a seek.
+    void Redraw();
+    // Forgets the picture (nothing is shown until the next one).
     void Clear();
-    const QImage& Frame() const { return frame_; }
+    // The last picture drawn; null when there is none.
+    QImage Frame() const;
 
     // Black, with the frame centred in `target` at the largest size of its proportions.
     static void Paint(QPainter& painter, const QRect& target, const QImage& frame);
 
 private:
-    void EnsureBuffer(QSize size);
-    bool RenderInto(QSize size, size_t stride, void* pixels);
+    static void Offered(void* renderer);
+    void Run();
+    QImage Render(QSize size);
+    void TakeFrame();
 
-    UiThreadWake wake_;
+    UiThreadWake frameReady_;
     mpv_render_context* context_ = nullptr;
-    std::unique_ptr<uchar, decltype(&std::free)> buffer_{nullptr, &std::free};
-    QSize bufferSize_;
-    size_t stride_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool offered_ = false;
+    bool redraw_ = false;
+    bool stopping_ = false;
+    QSize size_;
+    int generation_ = 0; // raised by Clear, so that a picture drawn before it is dropped
     QImage frame_;
-    bool missedFrame_ = false;
+    std::thread thread_; // last: starts once everything it uses is there
 };
 
 } // namespace tavora
