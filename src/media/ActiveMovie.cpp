@@ -42,8 +42,8 @@ struct TActiveMovie::Engine {
     void CompleteOpen();
     void FileEnded(const mpv_event_end_file& end);
     void PropertyChanged(const mpv_event_property& property);
-    // Tells the renderer the size to draw at and, with `redraw`, to draw the current frame again.
-    void Render(bool redraw = false);
+    // Tells the renderer the picture's size (none until the film's video and size are known).
+    void ShareFilmSize();
     // A new picture is ready: the control and the full-screen view paint it.
     void Show();
 
@@ -143,9 +143,6 @@ void TActiveMovie::Engine::HandleEvent(const mpv_event& event) {
         FileEnded(*static_cast<const mpv_event_end_file*>(event.data));
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        // libmpv hands a frame over only for a short while; should the user-interface thread
-        // have been busy meanwhile, the frame after the seek is its current one: draw that.
-        Render(true);
         seekPending = false;
         if (state == Running)
             pinned.reset();
@@ -164,6 +161,7 @@ void TActiveMovie::Engine::FileLoaded() {
     hasVideo = !videoTrack.isEmpty() && videoTrack != QLatin1String("no");
     filmSize = QSize(int(mpv.Int(prop::DisplayWidth).value_or(0)),
                      int(mpv.Int(prop::DisplayHeight).value_or(0)));
+    ShareFilmSize();
     SetPhase(Phase::Sizing);
     // The picture's size is known once its first frame is decoded; the control sizes itself
     // to it before reporting the open complete.
@@ -211,8 +209,6 @@ void TActiveMovie::Engine::PropertyChanged(const mpv_event_property& property) {
     const QLatin1String name(property.name);
     if (name == QLatin1String(prop::TimePos)) {
         timePos = property.format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(property.data) : 0.0;
-        if (state != Running)
-            Render(true); // the same catch-up for a still picture
         CheckSelectionEnd();
     } else if (name == QLatin1String(prop::EofReached)) {
         eofReached = property.format == MPV_FORMAT_FLAG && *static_cast<int*>(property.data);
@@ -225,18 +221,14 @@ void TActiveMovie::Engine::PropertyChanged(const mpv_event_property& property) {
             filmSize.setWidth(value);
         else
             filmSize.setHeight(value);
-        Render(true); // a frame that came before its size is drawn now
+        ShareFilmSize();
         if (phase == Phase::Sizing && hasVideo && !filmSize.isEmpty())
             CompleteOpen();
     }
 }
 
-void TActiveMovie::Engine::Render(bool redraw) {
-    // While the file loads ahead (held) the size is not known yet: the renderer only takes the
-    // frames libmpv offers, so that libmpv goes on loading.
-    renderer.SetSize(hasVideo && !held ? filmSize : QSize());
-    if (redraw)
-        renderer.Redraw();
+void TActiveMovie::Engine::ShareFilmSize() {
+    renderer.SetSize(hasVideo ? filmSize : QSize());
 }
 
 void TActiveMovie::Engine::Show() {
@@ -395,15 +387,8 @@ void TActiveMovie::SetFileName(const QString& fileName) {
     if (std::exchange(engine_->held, false)) {
         // libmpv wakes its reader once until its queue is read: what it reported while the file
         // loaded ahead is read now, after this call, as for any file.
-        // The frame libmpv may be waiting to hand over is taken first: until then it answers no
-        // question the events' handlers ask.
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-                engine_->Render();
-                engine_->DrainEvents();
-            },
-            Qt::QueuedConnection);
+            this, [this] { engine_->DrainEvents(); }, Qt::QueuedConnection);
         if (fileName == engine_->preloaded) {
             ++engine_->controlCalls;
             engine_->fileName = fileName;

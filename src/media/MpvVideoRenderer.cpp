@@ -70,17 +70,10 @@ void MpvVideoRenderer::SetSize(QSize filmSize) {
     wake_.notify_one();
 }
 
-void MpvVideoRenderer::Redraw() {
-    {
-        const std::lock_guard lock(mutex_);
-        redraw_ = true;
-    }
-    wake_.notify_one();
-}
-
 void MpvVideoRenderer::Clear() {
     const std::lock_guard lock(mutex_);
     frame_ = QImage();
+    size_ = QSize();
     ++generation_;
 }
 

@@ -32,10 +32,7 @@ public:
     // The size pictures are drawn at. While it is empty (the film's size is not known yet)
     // frames are taken from libmpv but not drawn; a new size draws the current frame again.
     void SetSize(QSize filmSize);
-    // Draws libmpv's current frame again: catches a frame libmpv stopped offering before it was
-    // taken, and shows the still picture after a seek.
-    void Redraw();
-    // Forgets the picture (nothing is shown until the next one).
+    // Forgets the picture and its size (nothing is shown until the next film's size is set).
     void Clear();
     // The last picture drawn; null when there is none.
     QImage Frame() const;
