@@ -60,13 +60,13 @@ std::optional<QString> StartupFilmOnDisc() {
     return std::nullopt;
 }
 
-// The film named on the command line when the learner added it and it is still in its place.
-std::optional<QString> StartupAddedFilm() {
+// The film named on the command line when it is in place now: a film the learner added in its
+// file, any other on the disc drive. Asks nothing and says nothing.
+std::optional<QString> StartupFilmInPlace() {
     const QString& key = Startup.FilmArgument;
-    const std::optional<QString> file = UserFilms::FilmFile(key);
-    if (file && StillInPlace(key, *file))
-        return file;
-    return std::nullopt;
+    if (const std::optional<QString> file = UserFilms::FilmFile(key))
+        return StillInPlace(key, *file) ? file : std::nullopt;
+    return StartupFilmOnDisc();
 }
 
 } // namespace
@@ -86,8 +86,7 @@ std::optional<QString> FindStartupFilm(QWidget* parent) {
 
 void PreloadStartupFilm() {
     try {
-        const bool added = UserFilms::FilmFile(Startup.FilmArgument).has_value();
-        if (const std::optional<QString> path = added ? StartupAddedFilm() : StartupFilmOnDisc())
+        if (const std::optional<QString> path = StartupFilmInPlace())
             TActiveMovie::Preload(*path);
     } catch (const std::runtime_error&) {
         // Opening the film reports the file that cannot be read.

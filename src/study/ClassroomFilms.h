@@ -30,9 +30,9 @@ FilmRequest ChooseClassroomFilm(QWidget* parent, const FilmSelection& select);
 // added, from its file.
 std::optional<QString> FindStartupFilm(QWidget* parent);
 
-// When the film named on the command line is on the disc drive already, starts loading it in the
-// playback engine kept at start-up, so that its play window shows it sooner (see
-// TActiveMovie::Preload). Asks nothing and reports nothing.
+// When the film named on the command line is in place already (on the disc drive, or a film the
+// learner added in its file), starts loading it in the playback engine kept at start-up, so that
+// its play window shows it sooner (see TActiveMovie::Preload). Asks nothing and reports nothing.
 void PreloadStartupFilm();
 
 } // namespace tavora
