@@ -641,19 +641,18 @@ void TfrmConsole::sbnOpenClick() {
 }
 
 void TfrmConsole::PlayPreviousFile() {
-    const int i = PlayListIndex - 1;
-    if (i < 0)
-        return;
-    OpenFilm(PlayListFiles[i]);
-    PlayListIndex = i;
+    PlayListFile(PlayListIndex - 1);
 }
 
 void TfrmConsole::PlayNextFile() {
-    const int i = PlayListIndex + 1;
-    if (i >= PlayListFiles.size())
+    PlayListFile(PlayListIndex + 1);
+}
+
+void TfrmConsole::PlayListFile(int index) {
+    if (index < 0 || index >= PlayListFiles.size())
         return;
-    OpenFilm(PlayListFiles[i]);
-    PlayListIndex = i;
+    OpenFilm(PlayListFiles[index]);
+    PlayListIndex = index;
 }
 
 void TfrmConsole::showEvent(QShowEvent* event) {

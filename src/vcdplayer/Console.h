@@ -148,6 +148,8 @@ private:
     void SearchCdrom(const QString& drive);
     std::optional<QString> ChooseDiscFilm(const DiscFilm& film);
     void ShowNoDiscFilm();
+    // Opens the play list's entry of that index, when there is one.
+    void PlayListFile(int index);
 
     std::unique_ptr<tavora::PlayerSession> session_;
     PlayerOptions options_;
