@@ -56,8 +56,8 @@ QString TextEncoder::Name(CodePage page) {
 }
 
 QString TextEncoder::CodecName(CodePage page) {
-    // Microsoft's Big5 table; ICU's "cp950" would be IBM's, which differs.
-    return page == CodePage::Big5 ? QStringLiteral("windows-950") : QStringLiteral("windows-1252");
+    return page == CodePage::Big5 ? QString::fromLatin1(Big5CodecName)
+                                  : QStringLiteral("windows-1252");
 }
 
 } // namespace tavora

@@ -6,9 +6,6 @@
 namespace tavora {
 namespace {
 
-// "windows-950" is Microsoft's Big5 table; ICU's "cp950" would be IBM's, which differs.
-constexpr const char* kCodePage = "windows-950";
-
 // True when the text ends in the first byte of a two-byte character whose second byte is missing.
 bool EndsInLoneLeadByte(const QByteArray& big5) {
     qsizetype i = 0;
@@ -24,7 +21,7 @@ bool EndsInLoneLeadByte(const QByteArray& big5) {
 QString Big5ToUnicode(const QByteArray& big5) {
     // The decoder would keep a cut-off character waiting for more input and so drop it silently.
     const bool truncated = EndsInLoneLeadByte(big5);
-    QStringDecoder decoder(kCodePage);
+    QStringDecoder decoder(Big5CodecName);
     QString text = decoder.decode(truncated ? big5.chopped(1) : big5);
     if (truncated)
         text += QChar::ReplacementCharacter;
@@ -32,7 +29,7 @@ QString Big5ToUnicode(const QByteArray& big5) {
 }
 
 QByteArray UnicodeToBig5(const QString& text, bool* ok) {
-    QStringEncoder whole(kCodePage, QStringConverter::Flag::Stateless);
+    QStringEncoder whole(Big5CodecName, QStringConverter::Flag::Stateless);
     QByteArray out = whole.encode(text);
     if (!whole.hasError()) {
         if (ok)
@@ -44,7 +41,7 @@ QByteArray UnicodeToBig5(const QString& text, bool* ok) {
     // Encode character by character so that each unencodable one becomes a single "?".
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QStringEncoder one(kCodePage, QStringConverter::Flag::Stateless);
+        QStringEncoder one(Big5CodecName, QStringConverter::Flag::Stateless);
         QByteArray bytes = one.encode(QStringView(text).mid(i, length));
         if (one.hasError() || bytes.isEmpty()) {
             out += '?';

@@ -8,6 +8,9 @@ namespace tavora {
 // Texts of subtitles, dictionaries and word lists are Big5 bytes (Windows code page 950). They stay
 // bytes everywhere except where they are drawn, measured or typed.
 
+// The converters' name of Microsoft's Big5 table; ICU's "cp950" would be IBM's, which differs.
+inline constexpr char Big5CodecName[] = "windows-950";
+
 // Decodes Big5 bytes; an invalid sequence becomes U+FFFD.
 QString Big5ToUnicode(const QByteArray& big5);
 
