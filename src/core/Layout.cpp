@@ -40,13 +40,9 @@ int Layout::ReadPanel(bool classroomMode, bool& studyFeatures) {
 
 void Layout::WritePanel(int kind) {
     Registry registry;
-    if (!registry.OpenKey(SettingsKey, true))
-        return;
-    try {
-        registry.WriteInteger(PanelValue, static_cast<uint32_t>(kind));
-    } catch (const RegistryError&) {
-        // The layout is only a convenience; the next run starts with the standard one.
-    }
+    // The layout is only a convenience; the next run starts with the standard one.
+    if (registry.OpenKey(SettingsKey, true))
+        registry.TryWriteInteger(PanelValue, static_cast<uint32_t>(kind));
 }
 
 void Layout::Arrange(TfrmConsole& c, Kind kind) {

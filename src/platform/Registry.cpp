@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -500,6 +502,29 @@ void Registry::WriteInteger(const QString& name, uint32_t value) {
 
 void Registry::WriteBinaryData(const QString& name, const QByteArray& value) {
     store_->Put(currentKey_, name, RegistryType::Binary, value);
+}
+
+template <typename Write> bool Registry::TryWrite(const QString& name, Write write) {
+    try {
+        write();
+        return true;
+    } catch (const RegistryError& error) {
+        qCWarning(lcPlatform) << "registry value" << currentKey_ + "\\" + name
+                              << "not written:" << error.what();
+        return false;
+    }
+}
+
+bool Registry::TryWriteString(const QString& name, const QString& value) {
+    return TryWrite(name, [&] { WriteString(name, value); });
+}
+
+bool Registry::TryWriteInteger(const QString& name, uint32_t value) {
+    return TryWrite(name, [&] { WriteInteger(name, value); });
+}
+
+bool Registry::TryWriteBinaryData(const QString& name, const QByteArray& value) {
+    return TryWrite(name, [&] { WriteBinaryData(name, value); });
 }
 
 bool Registry::DeleteValue(const QString& name) {

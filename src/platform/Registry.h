@@ -65,9 +65,15 @@ public:
     void WriteString(const QString& name, const QString& value);
     void WriteInteger(const QString& name, uint32_t value);
     void WriteBinaryData(const QString& name, const QByteArray& value);
+    // For settings that are only a convenience: a refused write is logged and false returned.
+    bool TryWriteString(const QString& name, const QString& value);
+    bool TryWriteInteger(const QString& name, uint32_t value);
+    bool TryWriteBinaryData(const QString& name, const QByteArray& value);
     bool DeleteValue(const QString& name);
 
 private:
+    template <typename Write> bool TryWrite(const QString& name, Write write);
+
     struct Store;
     std::unique_ptr<Store> store_;
     QString currentKey_;

@@ -55,13 +55,9 @@ bool ReadAutoPause() {
 
 void WriteAutoPause(bool on) {
     Registry registry;
-    if (!registry.OpenKey(SettingsKey, true))
-        return;
-    try {
-        registry.WriteInteger(AutoPauseValue, on ? 1 : 0);
-    } catch (const RegistryError&) {
-        // Only a convenience: the next film starts with the option as it was stored.
-    }
+    // Only a convenience: the next film starts with the option as it was stored.
+    if (registry.OpenKey(SettingsKey, true))
+        registry.TryWriteInteger(AutoPauseValue, on ? 1 : 0);
 }
 
 } // namespace

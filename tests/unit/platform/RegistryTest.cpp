@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace tavora {
 namespace {
@@ -157,6 +158,38 @@ TEST_F(RegistryTest, WritesReachOtherRegistriesOnTheSameFile) {
     Registry reader(file);
     ASSERT_TRUE(reader.OpenKey(QStringLiteral("Software\\Tavora"), false));
     EXPECT_EQ(reader.ReadInteger(QStringLiteral("Panel")), 2u);
+}
+
+TEST_F(RegistryTest, TryWriteReportsARefusedWriteInsteadOfThrowing) {
+    const QString file = FileName();
+    {
+        Registry registry(file);
+        ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Tavora"), true));
+        EXPECT_TRUE(registry.TryWriteInteger(QStringLiteral("Panel"), 1));
+        EXPECT_TRUE(registry.TryWriteString(QStringLiteral("Title"), QStringLiteral("Demo")));
+        EXPECT_TRUE(registry.TryWriteBinaryData(QStringLiteral("From"), QByteArray("\x01\x02")));
+        EXPECT_EQ(registry.ReadInteger(QStringLiteral("Panel")), 1u);
+    }
+    // A store that refuses every change of a value, as a full or locked-down file would.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse_insert BEFORE INSERT ON vals BEGIN "
+                           "SELECT RAISE(ABORT, 'refused'); END;"
+                           "CREATE TRIGGER refuse_update BEFORE UPDATE ON vals BEGIN "
+                           "SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Registry registry(file);
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Tavora"), false));
+    EXPECT_THROW(registry.WriteInteger(QStringLiteral("Panel"), 2), RegistryError);
+    EXPECT_FALSE(registry.TryWriteInteger(QStringLiteral("Panel"), 2));
+    EXPECT_FALSE(registry.TryWriteString(QStringLiteral("Title"), QStringLiteral("Other")));
+    EXPECT_FALSE(registry.TryWriteBinaryData(QStringLiteral("From"), QByteArray("\x03")));
+    EXPECT_EQ(registry.ReadInteger(QStringLiteral("Panel")), 1u);
+    EXPECT_EQ(registry.ReadString(QStringLiteral("Title")), QStringLiteral("Demo"));
 }
 
 TEST_F(RegistryTest, DefaultFileFollowsTheEnvironment) {

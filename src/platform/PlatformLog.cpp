@@ -1,0 +1,5 @@
+#include "platform/PlatformLog.h"
+
+namespace tavora {
+Q_LOGGING_CATEGORY(lcPlatform, "tavora.platform")
+} // namespace tavora
