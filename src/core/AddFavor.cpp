@@ -4,7 +4,6 @@
 #include "core/PlayerSession.h"
 #include "core/Startup.h"
 #include "core/TimeFormat.h"
-#include "media/ActiveMovie.h"
 #include "platform/DialogButtons.h"
 #include "platform/ErrorReport.h"
 #include "platform/Registry.h"
@@ -21,7 +20,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
-#include <stdexcept>
 
 namespace tavora {
 namespace {
@@ -113,8 +111,7 @@ void TfrmAddFavorites::ShowTime(double time, QSpinBox* hours, QSpinBox* minutes,
 
 void TfrmAddFavorites::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    TActiveMovie* movie = session_.Movie();
-    start_ = movie ? movie->CurrentPosition() : 0;
+    start_ = session_.Position();
     end_ = start_;
     ShowTime(start_, sedFromH, sedFromM, sedFromS);
     txtDescript->clear();
@@ -130,24 +127,18 @@ void TfrmAddFavorites::hideEvent(QHideEvent* event) {
 }
 
 void TfrmAddFavorites::Timer1Timer() {
-    TActiveMovie* movie = session_.Movie();
-    if (!movie)
+    if (!session_.HasFilm())
         return;
-    try {
-        end_ = movie->CurrentPosition();
-    } catch (const std::exception&) {
-        return; // the next tick reads again
-    }
+    end_ = session_.Position();
     ShowTime(end_, sedToH, sedToM, sedToS);
 }
 
 void TfrmAddFavorites::EndBoxChanged() {
-    TActiveMovie* movie = session_.Movie();
-    if (!rbnManual->isChecked() || !movie)
+    if (!rbnManual->isChecked() || !session_.HasFilm())
         return;
     const double chosen = JoinSeconds(sedToH->value(), sedToM->value(), sedToS->value(), 0);
-    const double end = std::min(chosen, movie->Duration());
-    movie->SetCurrentPosition(end);
+    const double end = std::min(chosen, session_.Duration());
+    session_.Seek(end);
     end_ = end;
 }
 

@@ -7,8 +7,6 @@ class QWidget;
 namespace tavora {
 
 class PlayerSession;
-class SessionPlayWindow;
-class TActiveMovie;
 class TfrmShowPicture;
 
 // Grabs the picture of the film being played, from the screen or from the decoder, and shows it
@@ -24,9 +22,6 @@ public:
     void CaptureFromScreen(bool showPicture);
     // The decoded frame at the film's own size; nothing without a film or a picture.
     void CaptureFromFile(bool showPicture);
-
-    // The control's size of the play window's pixels from 2 pixels in from the control's corner.
-    static QImage GrabScreen(SessionPlayWindow& window, TActiveMovie& movie);
 
 private:
     void Deliver(const QImage& image, bool showPicture);

@@ -1,5 +1,6 @@
 #include "core/FavouritesStore.h"
 
+#include "core/CoreLog.h"
 #include "core/Discovery.h"
 #include "platform/Big5.h"
 #include "platform/ProfileIni.h"
@@ -135,8 +136,9 @@ std::vector<Favourite> FavouritesStore::User() const {
             const std::optional<QString> description = registry_.TryReadString(DescriptValue);
             if (start && end && description)
                 favourites.push_back({*start, *end, *description});
-        } catch (const RegistryError&) {
+        } catch (const RegistryError& error) {
             // A missing or unreadable value leaves this favourite out.
+            qCWarning(lcCore) << "favourite" << name << "left out:" << error.what();
         }
     }
     registry_.CloseKey();

@@ -2,7 +2,6 @@
 
 #include "core/PlayerSession.h"
 #include "core/TimeFormat.h"
-#include "media/ActiveMovie.h"
 #include "platform/DialogButtons.h"
 #include "platform/ErrorReport.h"
 
@@ -63,8 +62,7 @@ TfrmGoTo::TfrmGoTo(PlayerSession& session, QWidget* parent) : QDialog(parent), s
 
 void TfrmGoTo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    TActiveMovie* movie = session_.Movie();
-    const SplitTime time = SplitSeconds(movie ? movie->CurrentPosition() : 0);
+    const SplitTime time = SplitSeconds(session_.Position());
     const QSignalBlocker blockH(EditOf(sedH));
     const QSignalBlocker blockM(EditOf(sedM));
     const QSignalBlocker blockS(EditOf(sedS));
@@ -74,12 +72,11 @@ void TfrmGoTo::showEvent(QShowEvent* event) {
 }
 
 void TfrmGoTo::BoxChange() {
-    TActiveMovie* movie = session_.Movie();
-    if (!movie)
+    if (!session_.HasFilm())
         return;
     if (const std::optional<double> target =
-            GoToTarget(sedH->text(), sedM->text(), sedS->text(), movie->Duration()))
-        movie->SetCurrentPosition(*target);
+            GoToTarget(sedH->text(), sedM->text(), sedS->text(), session_.Duration()))
+        session_.Seek(*target);
 }
 
 } // namespace tavora

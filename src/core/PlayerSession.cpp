@@ -1,15 +1,18 @@
 #include "core/PlayerSession.h"
 
-#include "core/Layout.h"
+#include "core/CoreLog.h"
+#include "core/ScreenPlacement.h"
 #include "core/SessionPlayWindow.h"
 #include "media/ActiveMovie.h"
 #include "platform/ErrorReport.h"
 #include "platform/MessagePump.h"
 
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace tavora {
 
@@ -36,6 +39,70 @@ QString PlayerSession::FilmKey() const {
     return playWindow_ ? playWindow_->FilmKey() : QString();
 }
 
+double PlayerSession::Duration() const {
+    const TActiveMovie* movie = Movie();
+    return movie ? movie->Duration() : 0;
+}
+
+double PlayerSession::Position() const {
+    const TActiveMovie* movie = Movie();
+    return movie ? movie->CurrentPosition() : 0;
+}
+
+int PlayerSession::State() const {
+    const TActiveMovie* movie = Movie();
+    return movie ? movie->CurrentState() : TActiveMovie::Stopped;
+}
+
+double PlayerSession::SelectionStart() const {
+    const TActiveMovie* movie = Movie();
+    return movie ? movie->SelectionStart() : 0;
+}
+
+double PlayerSession::SelectionEnd() const {
+    const TActiveMovie* movie = Movie();
+    return movie ? movie->SelectionEnd() : 0;
+}
+
+bool PlayerSession::HasPicture() const {
+    const TActiveMovie* movie = Movie();
+    TFilterGraph* graph = movie ? movie->FilterGraph() : nullptr;
+    return graph && graph->QueryBasicVideo();
+}
+
+QImage PlayerSession::GrabShownPicture(int inset) const {
+    SessionPlayWindow* window = playWindow_;
+    const TActiveMovie* movie = Movie();
+    if (!window || !movie)
+        return {};
+    // The grab paints the window itself, so what it copies is the picture now shown. What lies
+    // beyond the window's edge stays black, as an uncovered screen would give nothing.
+    window->raise();
+    window->repaint();
+    const QRect area(movie->mapTo(window, QPoint(inset, inset)), movie->size());
+    QImage image(movie->size(), QImage::Format_RGB888);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    QPixmap shown = window->grab(area & window->rect());
+    shown.setDevicePixelRatio(1);
+    painter.drawPixmap(0, 0, shown);
+    return image;
+}
+
+std::optional<QByteArray> PlayerSession::CurrentImage() const {
+    const TActiveMovie* movie = Movie();
+    TFilterGraph* graph = movie ? movie->FilterGraph() : nullptr;
+    IBasicVideo* video = graph ? graph->QueryBasicVideo() : nullptr;
+    int32_t size = 0;
+    if (!video || !video->GetCurrentImage(&size, nullptr))
+        return std::nullopt;
+    QByteArray dib(size, '\0');
+    if (!video->GetCurrentImage(&size, dib.data()))
+        return std::nullopt;
+    dib.truncate(size);
+    return dib;
+}
+
 void PlayerSession::Open(const QString& path) {
     playWindow_ = factory_(*this);
     std::erase(playWindows_, nullptr);
@@ -54,6 +121,21 @@ void PlayerSession::ConnectMovie() {
             [this](int, int newState) { emit StateChanged(newState); });
     connect(movie, &TActiveMovie::OnPositionChange, this,
             [this](double, double newPosition) { emit PositionJumped(newPosition); });
+    connect(movie, &TActiveMovie::OnStateChange, this,
+            [this](int, int newState) { ReportEndOfFilm(newState); });
+}
+
+void PlayerSession::ReportEndOfFilm(int state) {
+    // At the film's end the control stops and reads exactly its length.
+    if (state != TActiveMovie::Stopped || Position() != Duration())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (HasFilm())
+                emit FilmEnded();
+        },
+        Qt::QueuedConnection);
 }
 
 void PlayerSession::Close() {
@@ -64,8 +146,9 @@ void PlayerSession::Close() {
         if (TActiveMovie* movie = playWindow_->Movie()) {
             try {
                 movie->SetFileName({});
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 // The window goes anyway; a control that fails to let go changes nothing here.
+                qCWarning(lcCore) << "the control did not let the film go:" << error.what();
             }
         }
         // The control's last events (state, position) reach the window before it goes.
@@ -81,8 +164,9 @@ void PlayerSession::CloseForExit() {
         return;
     try {
         playWindow_->close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The program is ending; the window goes with it.
+        qCWarning(lcCore) << "the play window did not close:" << error.what();
     }
     playWindow_ = nullptr;
 }
@@ -188,14 +272,8 @@ void PlayerSession::ScanRelease() {
 }
 
 void PlayerSession::PositionTimerTimer() {
-    TActiveMovie* movie = Movie();
-    if (!mediaControlsEnabled_ || !movie)
-        return;
-    try {
-        emit PositionRead(movie->CurrentPosition());
-    } catch (const std::exception&) {
-        // The next tick reads again.
-    }
+    if (mediaControlsEnabled_ && HasFilm())
+        emit PositionRead(Position());
 }
 
 void PlayerSession::SetRate(int tenths) {
@@ -211,15 +289,33 @@ void PlayerSession::SetVolumeStep(int step) {
         return;
     try {
         movie->SetVolume(VolumeTable[volumeStep_]);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcCore) << "the control refused the volume:" << error.what();
         emit VolumeRefused();
     }
 }
 
 void PlayerSession::SetRepeat(bool on) {
     repeat_ = on;
+    if (savedPlayCount_)
+        return; // the override's count holds until it ends
     if (TActiveMovie* movie = Movie())
         movie->SetPlayCount(on ? 0 : 1);
+}
+
+void PlayerSession::OverridePlayCount(int count) {
+    TActiveMovie* movie = Movie();
+    if (!movie)
+        return;
+    if (!savedPlayCount_)
+        savedPlayCount_ = movie->PlayCount();
+    movie->SetPlayCount(count);
+}
+
+void PlayerSession::EndPlayCountOverride() {
+    const std::optional<int> saved = std::exchange(savedPlayCount_, std::nullopt);
+    if (TActiveMovie* movie = Movie(); movie && saved)
+        movie->SetPlayCount(*saved);
 }
 
 void PlayerSession::MarkSelectionStart() {
@@ -263,6 +359,25 @@ void PlayerSession::PlayPassage(double start, double end) {
     emit SelectionChanged(movie->SelectionStart(), movie->SelectionEnd());
 }
 
+void PlayerSession::SetSelection(double start, double end) {
+    TActiveMovie* movie = Movie();
+    if (!movie)
+        return;
+    movie->SetSelectionStart(start);
+    movie->SetSelectionEnd(end);
+}
+
+void PlayerSession::PlaySpan(double start, double end) {
+    TActiveMovie* movie = Movie();
+    if (!movie)
+        return;
+    SetSelection(start, end);
+    movie->Stop();
+    // The control does not rewind on Stop: the span is heard from its own start.
+    movie->SetCurrentPosition(start);
+    movie->Run();
+}
+
 void PlayerSession::SetWindowSize(int size) {
     windowSize_ = size;
     ApplyWindowSize();
@@ -275,7 +390,7 @@ void PlayerSession::ApplyWindowSize() {
         return;
     movie->SetMovieWindowSize(windowSize_);
     window->FitToMovie(0);
-    window->move(Layout::KeptOnScreen(window->frameGeometry(), window->screen()->size()));
+    window->move(KeptOnScreen(window->frameGeometry(), window->screen()->size()));
     emit WindowSizeApplied(windowSize_);
     window->RunResizeHandler();
 }

@@ -3,10 +3,13 @@
 #include "core/ScanAcceleration.h"
 #include "core/SessionPlayWindow.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -43,8 +46,24 @@ public:
     // Closes the play window (as its close box would) when the program ends.
     void CloseForExit();
     SessionPlayWindow* PlayWindow() const { return playWindow_.data(); }
+    // The playback control, for the play window that hosts it; everyone else asks the session.
     TActiveMovie* Movie() const; // null when no film is open
     QString FilmKey() const;     // empty when no film is open
+
+    // What the film is doing. Without an open film: no film, times 0, Stopped.
+    bool HasFilm() const { return Movie() != nullptr; }
+    double Duration() const;
+    double Position() const;
+    int State() const; // TActiveMovie::State
+    double SelectionStart() const;
+    double SelectionEnd() const;
+
+    // The shown picture, as the screen has it (overlays included; the control's area moved
+    // `inset` pixels in from its left and top edges) and as the film's decoded frame (a packed
+    // DIB; nothing while no frame is available). A film with sound only has no picture.
+    bool HasPicture() const;
+    QImage GrabShownPicture(int inset) const;
+    std::optional<QByteArray> CurrentImage() const;
 
     // The control has opened the film. The play window calls the first before it sizes and
     // places itself (media controls off, whole film selected, repeat and volume applied) and
@@ -92,6 +111,16 @@ public:
     // Plays the passage from start to end as the selection, or, when both are equal, only moves
     // to that point.
     void PlayPassage(double start, double end);
+    // Makes the span the selection without playing it.
+    void SetSelection(double start, double end);
+    // Plays the span as the selection, heard from its start (a sentence of the study windows).
+    void PlaySpan(double start, double end);
+
+    // The study windows play their spans a number of times of their own: until the override
+    // ends, the film plays `count` times (0 without end) whatever the repeat button says; ending
+    // it gives the film back the count it had before.
+    void OverridePlayCount(int count);
+    void EndPlayCountOverride();
 
     // Window size 0..4 (film, double, a 16th/quarter/half of the screen).
     void SetWindowSize(int size);
@@ -116,12 +145,16 @@ signals:
     void VolumeRefused();
     // The playback control could not be created for the film to open.
     void PlayerMissing();
+    // The film played to its end and stopped there (never while it repeats). Queued after the
+    // control's state change, so a handler may open the next film.
+    void FilmEnded();
 
 private:
     void ApplyRepeatAndVolume();
     void ScanStepOnce();
     void ApplyWindowSize();
     void ConnectMovie();
+    void ReportEndOfFilm(int state);
 
     PlayWindowFactory factory_;
     QPointer<SessionPlayWindow> playWindow_;
@@ -133,6 +166,7 @@ private:
     bool mediaControlsEnabled_ = false;
     int volumeStep_ = 7;
     bool repeat_ = false;
+    std::optional<int> savedPlayCount_; // the film's count while an override lasts
     int windowSize_ = 0;
 };
 

@@ -6,6 +6,8 @@
 namespace tavora {
 
 // Program-wide values of the players, set once at start-up: mode, film argument, files, drives.
+// The classroom decides them (classroom/ClassroomStartup.h); what both players share only reads
+// them.
 
 inline constexpr char ApplicationTitle[] = "Tavora V1.2.1";
 
@@ -29,17 +31,5 @@ struct StartupSettings {
     void Reset() { *this = StartupSettings(); }
 };
 inline StartupSettings Startup;
-
-// Decides the mode from the command line (without the program name) and the executable's path:
-// classroom when the first argument is exactly "2" or the executable is "Tavora" / a path holding
-// "Tavora.exe" (both without case). Sets Startup.ClassroomMode and Startup.FilmArgument.
-void ReadCommandLine(const QStringList& arguments, const QString& executablePath);
-
-// Sets Startup's IniFileName, HelpFileName and ConsoleCaption from the mode, the executable and
-// ProgramDir.
-void SetProgramFiles(const QString& executablePath);
-
-// The start-up values a console needs: the CD-ROM drives, the disc drive and the program files.
-void PrepareStartup(const QString& executablePath);
 
 } // namespace tavora

@@ -1,7 +1,6 @@
 #include "dictionary/Testting.h"
 
 #include "core/PlayerSession.h"
-#include "media/ActiveMovie.h"
 #include "platform/Big5.h"
 #include "platform/ErrorReport.h"
 #include "platform/MessagePump.h"
@@ -61,7 +60,7 @@ TfrmTestting::~TfrmTestting() = default;
 
 void TfrmTestting::Execute(PlayerSession& session, TSubTitle& subTitle, QWidget* parent,
                            const std::function<void(TfrmTestting&)>& prepare) {
-    if (!session.Movie())
+    if (!session.HasFilm())
         return;
     TfrmTestting window(session, subTitle, ProgramDir() + "listen.xdb", TSearchEngine::ShowMessage,
                         parent);
@@ -70,11 +69,10 @@ void TfrmTestting::Execute(PlayerSession& session, TSubTitle& subTitle, QWidget*
     window.exec();
 }
 
-TActiveMovie& TfrmTestting::Movie() const {
-    TActiveMovie* movie = session_.Movie();
-    if (!movie)
+PlayerSession& TfrmTestting::FilmSession() const {
+    if (!session_.HasFilm())
         throw std::logic_error("the film has closed");
-    return *movie;
+    return session_;
 }
 
 void TfrmTestting::BuildWindow() {
@@ -220,8 +218,8 @@ void TfrmTestting::MakeQuestion() {
     const AlternativeFinder alternatives = [this](const std::string& word) {
         return base_.FindAlternatives(word, Random);
     };
-    question_ = base_.IsOpen() ? FindQuestion(subTitle_, Movie().Duration(), LastQuestionSentence,
-                                              alternatives, Random)
+    question_ = base_.IsOpen() ? FindQuestion(subTitle_, FilmSession().Duration(),
+                                              LastQuestionSentence, alternatives, Random)
                                : std::nullopt;
     if (!question_) {
         // Nothing can be asked: say so where the choices stand; only closing is left.
@@ -240,9 +238,7 @@ void TfrmTestting::MakeQuestion() {
     LastQuestionSentence = question_->Sentence;
     AnsweredRight = false;
     CorrectChoice = question_->Choices.Correct;
-    TActiveMovie& movie = Movie();
-    movie.SetSelectionStart(question_->Start);
-    movie.SetSelectionEnd(question_->End);
+    FilmSession().SetSelection(question_->Start, question_->End);
     PumpMessages();
     lblAnswer->Clear();
     lblAnswer->SetLines({question_->English, question_->Chinese});
@@ -261,12 +257,12 @@ void TfrmTestting::MakeQuestion() {
 void TfrmTestting::sbnPlaySoundClick() {
     if (!question_)
         return;
-    TActiveMovie& movie = Movie();
-    movie.Stop();
+    PlayerSession& session = FilmSession();
+    session.Stop();
     PumpMessages();
     // The control does not rewind on Stop: the sentence is heard from its own start.
-    movie.SetCurrentPosition(question_->Start);
-    movie.Run();
+    session.Seek(question_->Start);
+    session.Play();
 }
 
 void TfrmTestting::Answer(int choice) {

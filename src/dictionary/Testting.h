@@ -18,7 +18,6 @@ class QToolButton;
 namespace tavora {
 
 class PlayerSession;
-class TActiveMovie;
 class TMLField;
 class TSubTitle;
 
@@ -88,7 +87,8 @@ private:
     void CoverAnswer();
     void EnableChoices(bool on);
     void lblAnswerMouseDown(Qt::MouseButton button, int x, int y);
-    TActiveMovie& Movie() const;
+    // The session, while its film is open (the test cannot go on without it).
+    PlayerSession& FilmSession() const;
 
     PlayerSession& session_;
     TSubTitle& subTitle_;

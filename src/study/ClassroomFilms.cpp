@@ -3,6 +3,7 @@
 #include "core/Discovery.h"
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
+#include "study/StudyLog.h"
 #include "study/UserFilms.h"
 
 #include <QFileInfo>
@@ -88,8 +89,9 @@ void PreloadStartupFilm() {
     try {
         if (const std::optional<QString> path = StartupFilmInPlace())
             TActiveMovie::Preload(*path);
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& error) {
         // Opening the film reports the file that cannot be read.
+        qCInfo(lcStudy) << "the start-up film is not preloaded:" << error.what();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ConsoleParts.h"
+#include "study/FilmRequest.h"
 
 #include <QString>
 #include <functional>

@@ -3,8 +3,10 @@
 #include "core/PlayerSession.h"
 #include "media/ActiveMovie.h"
 #include "platform/Big5.h"
+#include "platform/BusyCursor.h"
 #include "platform/ErrorReport.h"
 #include "study/MLField.h"
+#include "study/StudyLog.h"
 #include "study/SubTitle.h"
 #include "study/SubtitleWord.h"
 
@@ -42,15 +44,6 @@ QList<QByteArray> TextLines(const QByteArray& text) {
     return lines;
 }
 
-// Restores the cursor when the window has been built, also when building fails.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 } // namespace
 
 ListenList ListenList::Build(TSubTitle& subTitle, double duration) {
@@ -66,8 +59,10 @@ ListenList ListenList::Build(TSubTitle& subTitle, double duration) {
         try {
             if (!subTitle.GetSentence(i, start, english, chinese))
                 continue;
-        } catch (const SubtitleError&) {
-            continue; // a damaged text: the sentence is not offered
+        } catch (const SubtitleError& error) {
+            // A damaged text: the sentence is not offered.
+            qCWarning(lcStudy) << "sentence" << i << "left out of the practice:" << error.what();
+            continue;
         }
         if (english.trimmed().isEmpty())
             continue;
@@ -104,11 +99,9 @@ TfrmListen::TfrmListen(PlayerSession& session, ListenList list, QWidget* parent)
     setObjectName("TfrmListen");
     setWindowTitle(QStringLiteral("聽力練習"));
     BuildWindow();
-    TActiveMovie& movie = Movie();
-    movie.Stop();
-    SavedPlayCount = movie.PlayCount();
+    FilmSession().Stop();
     setGeometry(screen()->geometry());
-    movie.SetPlayCount(1);
+    session_.OverridePlayCount(1);
     FillList();
     ListView1->item(0)->setSelected(true);
     PlaySentence();
@@ -119,17 +112,15 @@ TfrmListen::TfrmListen(PlayerSession& session, ListenList list, QWidget* parent)
 }
 
 TfrmListen::~TfrmListen() {
-    // The window may go without being closed (its owner ends): the control keeps its count.
-    if (TActiveMovie* movie = session_.Movie())
-        movie->SetPlayCount(SavedPlayCount);
+    // The window may go without being closed (its owner ends): the film keeps its count.
+    session_.EndPlayCountOverride();
 }
 
 bool TfrmListen::Execute(PlayerSession& session, TSubTitle& subTitle, QWidget* parent,
                          const std::function<void(TfrmListen&)>& prepare) {
-    TActiveMovie* movie = session.Movie();
-    if (!movie)
+    if (!session.HasFilm())
         return false;
-    ListenList list = ListenList::Build(subTitle, movie->Duration());
+    ListenList list = ListenList::Build(subTitle, session.Duration());
     if (list.Empty())
         return false;
     TfrmListen window(session, std::move(list), parent);
@@ -139,11 +130,10 @@ bool TfrmListen::Execute(PlayerSession& session, TSubTitle& subTitle, QWidget* p
     return true;
 }
 
-TActiveMovie& TfrmListen::Movie() const {
-    TActiveMovie* movie = session_.Movie();
-    if (!movie)
+PlayerSession& TfrmListen::FilmSession() const {
+    if (!session_.HasFilm())
         throw std::logic_error("the film has closed");
-    return *movie;
+    return session_;
 }
 
 void TfrmListen::BuildWindow() {
@@ -265,13 +255,7 @@ void TfrmListen::PlaySentence() {
     shownLines_ = lines;
     ShowLines();
 
-    TActiveMovie& movie = Movie();
-    movie.SetSelectionStart(entry.StartTime);
-    movie.SetSelectionEnd(entry.EndTime);
-    movie.Stop();
-    // The control does not rewind on Stop: the sentence is heard from its own start.
-    movie.SetCurrentPosition(entry.StartTime);
-    movie.Run();
+    FilmSession().PlaySpan(entry.StartTime, entry.EndTime);
 }
 
 void TfrmListen::ShowLines() {
@@ -317,33 +301,33 @@ void TfrmListen::sbnPrevClick() {
 }
 
 void TfrmListen::Timer1Timer() {
-    if (sbnPlay->isChecked() && Movie().CurrentState() != TActiveMovie::Running)
+    if (sbnPlay->isChecked() && FilmSession().State() != TActiveMovie::Running)
         sbnNextClick();
 }
 
 void TfrmListen::sbnPlayClick() {
     if (sbnPlay->isChecked()) {
         sbnPlay->setToolTip(QStringLiteral("暫停"));
-        Movie().Run();
+        FilmSession().Play();
     } else {
         sbnPlay->setToolTip(QStringLiteral("播放"));
-        Movie().Pause();
+        FilmSession().Pause();
     }
 }
 
 void TfrmListen::sbnRepeatClick() {
     if (sbnRepeat->isChecked()) {
-        Movie().SetPlayCount(sedTimes->value());
+        FilmSession().OverridePlayCount(sedTimes->value());
         if (sbnPlay->isChecked())
-            Movie().Run();
+            FilmSession().Play();
     } else {
-        Movie().SetPlayCount(1);
+        FilmSession().OverridePlayCount(1);
     }
 }
 
 void TfrmListen::sedTimesChange() {
     if (sbnRepeat->isChecked())
-        Movie().SetPlayCount(sedTimes->value());
+        FilmSession().OverridePlayCount(sedTimes->value());
 }
 
 void TfrmListen::MLField1MouseDown(Qt::MouseButton button, int x, int y) {
@@ -361,10 +345,8 @@ void TfrmListen::MLField1MouseDown(Qt::MouseButton button, int x, int y) {
 
 void TfrmListen::done(int result) {
     Timer1->stop();
-    if (TActiveMovie* movie = session_.Movie()) {
-        movie->Stop();
-        movie->SetPlayCount(SavedPlayCount);
-    }
+    session_.Stop();
+    session_.EndPlayCountOverride();
     QDialog::done(result);
 }
 

@@ -15,7 +15,6 @@ class QToolButton;
 namespace tavora {
 
 class PlayerSession;
-class TActiveMovie;
 class TMLField;
 class TSubTitle;
 
@@ -65,7 +64,6 @@ public:
 
     const ListenList& List() const { return list_; }
     int CurrentSentence = -1;
-    int SavedPlayCount = 1;
 
     QListWidget* ListView1;
     TMLField* MLField1;
@@ -95,7 +93,8 @@ private:
     void sbnRepeatClick();
     void sedTimesChange();
     void MLField1MouseDown(Qt::MouseButton button, int x, int y);
-    TActiveMovie& Movie() const;
+    // The session, while its film is open (the practice cannot go on without it).
+    PlayerSession& FilmSession() const;
 
     PlayerSession& session_;
     ListenList list_;

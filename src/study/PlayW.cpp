@@ -6,6 +6,7 @@
 #include "core/PlayerSession.h"
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
+#include "platform/BusyCursor.h"
 #include "platform/ErrorReport.h"
 #include "platform/MessagePump.h"
 #include "platform/ProgramDir.h"
@@ -19,6 +20,7 @@
 #include "study/PrnPreview.h"
 #include "study/ReptTime.h"
 #include "study/SentenceEndPause.h"
+#include "study/StudyLog.h"
 #include "study/StudySettings.h"
 #include "study/SubTitle.h"
 #include "study/SubtitleLayout.h"
@@ -74,11 +76,14 @@ TfrmPlayWindow::TfrmPlayWindow(PlayerSession& session, PlayWindowHost& host,
     pnlChiText = new TChineseBand(this);
     lblChiText = pnlChiText->lblChiText;
     Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
     Timer1->setInterval(TickInterval);
 
     try {
         ActMovie1 = new TActiveMovie(this);
-    } catch (const std::exception&) {
+        ActMovie1->setObjectName("ActMovie1");
+    } catch (const std::exception& error) {
+        qCWarning(lcStudy) << "no playback control:" << error.what();
         playerMissing_ = true;
     }
     if (ActMovie1) {
@@ -216,8 +221,9 @@ void TfrmPlayWindow::Timer1Timer() {
             Panel1->ShowSentence(*shown, switches_.mnuHideWord->isChecked(), *pnlChiText);
             shownEnglish_ = shown->English;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A text that cannot be read, or the control between films: the next tick tries again.
+        qCDebug(lcStudy) << "subtitle tick skipped:" << error.what();
     }
 }
 
@@ -227,8 +233,9 @@ void TfrmPlayWindow::sbnUpClick() {
     try {
         if (ticker_->StepBack())
             endPause_->FilmMoved();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A damaged sentence on the way: the film stays where it is.
+        qCWarning(lcStudy) << "step to the previous sentence failed:" << error.what();
     }
 }
 
@@ -238,8 +245,9 @@ void TfrmPlayWindow::sbnDownClick() {
     try {
         if (ticker_->StepForward())
             endPause_->FilmMoved();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A damaged sentence on the way: the film stays where it is.
+        qCWarning(lcStudy) << "step to the next sentence failed:" << error.what();
     }
 }
 
@@ -347,8 +355,9 @@ void TfrmPlayWindow::OpenMovie(const QString& path) {
     show();
     try {
         filmKey_ = FilmKeyOf(path);
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& error) {
         // The control reports the file it cannot read; the film just has no settings.
+        qCInfo(lcStudy) << "no film key for" << path << ":" << error.what();
         filmKey_.clear();
     }
     Film.Reset();
@@ -372,8 +381,9 @@ void TfrmPlayWindow::LoadSubtitles() {
         SubTitle->Open(*base);
         SubTitle->Load();
         SubtitlesLoaded = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A film without readable subtitles plays without them.
+        qCWarning(lcStudy) << "subtitles" << *base << "not loaded:" << error.what();
         SubtitlesLoaded = false;
     }
 }
@@ -451,8 +461,9 @@ void TfrmPlayWindow::RunResizeHandler() {
         try {
             VideoWindow->SetWidth(ActMovie1->width());
             VideoWindow->SetHeight(ActMovie1->height());
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // A film with sound only has no picture to size.
+            qCDebug(lcStudy) << "no picture to size:" << error.what();
         }
     }
 }
@@ -503,11 +514,9 @@ void TfrmPlayWindow::closeEvent(QCloseEvent* event) {
     session_.Close();
 }
 
-namespace {
-
 // Puts the play window back as it was before the preview, however the preview ends: the shown
 // sentence, the film running, the tick, and the printer object discarded.
-class PreviewRestorer {
+class TfrmPlayWindow::PreviewRestorer {
 public:
     PreviewRestorer(TfrmPlayWindow& window, PlayerSession& session)
         : window_(window), session_(session), ticking_(window.Timer1->isActive()),
@@ -534,17 +543,6 @@ private:
     int shownIndex_;
     bool running_;
 };
-
-// The hourglass for as long as it lives.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-} // namespace
 
 void TfrmPlayWindow::PreviewSubtitles() {
     if (!SubtitlesLoaded || !PrinterReady(Film.FilmTitle, this))

@@ -68,19 +68,12 @@ public:
     // The English sentence shown last, without hidden words; empty before the first.
     QByteArray ShownEnglish() const { return shownEnglish_; }
 
-    TActiveMovie* ActMovie1 = nullptr; // null when the control could not be created
-    TSubtitlePanel* Panel1;            // the subtitle panel under the video
-    TMLField* lblSubTitle;             // the English sentence, in Panel1
-    TChineseBand* pnlChiText;          // the band over the bottom of the picture
-    QLabel* lblChiText;                // the Chinese sentence, in pnlChiText
-    QTimer* Timer1;                    // the subtitle tick, 100 ms
     std::unique_ptr<TSubTitle> SubTitle;
     FilmSettings Film; // the registered values of the film, read by OpenMovie
     bool SubtitlesLoaded = false;
     int ShownIndex = -1;
     int PlayedTimes = 1;
     int PanelHeight = 0;
-    IVideoWindow* VideoWindow = nullptr;
 
 signals:
     // A word of the English sentence was clicked: the word to look up and where on the screen.
@@ -99,6 +92,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    class PreviewRestorer;
+
     void LoadSubtitles();
     void OpenComplete();
     void FinishOpen();
@@ -117,6 +112,14 @@ private:
     void ShowToolState(int state);
     void RunHidden(const std::function<void()>& run, bool restorePosition);
     void AddKey(int key, void (PlayWindowHost::*command)());
+
+    TActiveMovie* ActMovie1 = nullptr; // null when the control could not be created
+    TSubtitlePanel* Panel1;            // the subtitle panel under the video
+    TMLField* lblSubTitle;             // the English sentence, in Panel1
+    TChineseBand* pnlChiText;          // the band over the bottom of the picture
+    QLabel* lblChiText;                // the Chinese sentence, in pnlChiText
+    QTimer* Timer1;                    // the subtitle tick, 100 ms
+    IVideoWindow* VideoWindow = nullptr;
 
     PlayerSession& session_;
     PlayWindowHost& host_;

@@ -43,6 +43,22 @@ public:
     void sbnConsoleClick();
     // Asks for any repeat count (mnuRepN): the check marks stay as they are.
     void mnuRepNClick();
+    std::array<QToolButton*, ToolCount> Tools() const;
+
+    // Last mouse position over sbnConsole or sbnOption, in the button's coordinates.
+    QPoint PopupPoint;
+
+signals:
+    // mnuRep2, mnuRep3 or mnuRep5 chosen: the count is the item's tag.
+    void RepeatCountChosen(int times);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The play window gives the tools and the options menu their work.
+    friend class TfrmPlayWindow;
 
     TMLField* lblSubTitle;
     QFrame* pnlTools;
@@ -60,7 +76,6 @@ public:
     QToolButton* sbnDefChiText;
     QToolButton* sbnHideWord;
     QToolButton* sbnConsole;
-    std::array<QToolButton*, ToolCount> Tools() const;
 
     // The options menu.
     QMenu* PopupMenu2;
@@ -78,18 +93,6 @@ public:
     // Hidden item whose check mark is the repeat mode; follows sbnOption.
     QAction* mnuRepeatSent;
 
-    // Last mouse position over sbnConsole or sbnOption, in the button's coordinates.
-    QPoint PopupPoint;
-
-signals:
-    // mnuRep2, mnuRep3 or mnuRep5 chosen: the count is the item's tag.
-    void RepeatCountChosen(int times);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     QToolButton* NewTool(const QString& name, const QString& hint, const QIcon& icon,
                          bool toggle = false, bool down = false);
     void CreateTools();

@@ -15,7 +15,6 @@
 #include "media/ActiveMovie.h"
 #include "platform/ErrorReport.h"
 #include "platform/HelpWindow.h"
-#include "platform/KeyPreview.h"
 #include "platform/MessagePump.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
@@ -28,7 +27,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -45,7 +43,6 @@ namespace lindel {
 
 using tavora::Guarded;
 using tavora::PlayerSession;
-using tavora::RunGuarded;
 using tavora::TActiveMovie;
 
 namespace {
@@ -57,6 +54,8 @@ constexpr int RateTags[] = {5, 8, 9, 10, 15, 20, 25, 30, 40, 50, 80, 100, 200};
 constexpr int NormalRateTag = 10;
 const QString FirstRunKey = QStringLiteral("Software\\Tavora\\FirstRun");
 constexpr int FirstRunHelpContext = 300;
+const char* const SizeNames[] = {"mnuScrOrignal", "mnuScrDouble", "mnuScr1of6", "mnuScr1of4",
+                                 "mnuScr1of2"};
 const char* const SizeCaptions[] = {"原始大小", "雙倍大小", "螢幕大小的 1/16", "螢幕大小的1/4",
                                     "螢幕大小的1/2"};
 
@@ -112,6 +111,7 @@ TfrmConsole::TfrmConsole(Command command, QWidget* parent)
                                        "結束: 00:00:00", ""};
     for (int i = 0; i < 5; ++i) {
         StatusPanels[i] = new QLabel(startTexts[i], sbrStatus);
+        StatusPanels[i]->setObjectName(QString("StatusPanels[%1]").arg(i));
         StatusPanels[i]->setFixedWidth(StatusWidths[i]);
         sbrStatus->addWidget(StatusPanels[i]);
     }
@@ -137,18 +137,17 @@ TfrmConsole::TfrmConsole(Command command, QWidget* parent)
     resize(ConsoleWidth, sizeHint().height());
     setFixedHeight(sizeHint().height());
     qApp->installEventFilter(this);
+    new tavora::ConsoleKeyPreview(
+        this, [this](tavora::ConsoleKey command) { return HandleKey(command); });
 }
 
 TfrmConsole::~TfrmConsole() {
     qApp->removeEventFilter(this);
 }
 
-QToolButton* TfrmConsole::NewButton(QWidget* row, const char* name, const QString& hint) {
-    auto* button = new QToolButton(row);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setFixedSize(ButtonSize, ButtonSize);
-    button->setAutoRaise(true);
+QToolButton* TfrmConsole::NewButton(QWidget* row, const char* name, const QString& hint,
+                                    const QIcon& icon) {
+    QToolButton* button = tavora::NewPictureButton(row, name, hint, icon, ButtonSize);
     row->layout()->addWidget(button);
     return button;
 }
@@ -172,58 +171,48 @@ void TfrmConsole::CreateToolBars(QWidget* pnlTool) {
         bars->addWidget(bar);
         return bar;
     };
-    auto withIcon = [](QToolButton* button, I::Picture picture) {
-        button->setIcon(I::Icon(picture));
-        return button;
-    };
-    auto withLindelIcon = [](QToolButton* button, LindelIcons::Picture picture) {
-        button->setIcon(LindelIcons::Icon(picture));
-        return button;
-    };
 
     QWidget* ToolBar1 = newBar("ToolBar1");
-    sbnOpen = withIcon(NewButton(ToolBar1, "sbnOpen", "開啟影片檔"), I::Open);
-    sbnAutoOpen = withLindelIcon(NewButton(ToolBar1, "sbnAutoOpen", "自動開啟影片"), L::AutoOpen);
-    sbnClose = withIcon(NewButton(ToolBar1, "sbnClose", "關閉檔案"), I::Close);
+    sbnOpen = NewButton(ToolBar1, "sbnOpen", "開啟影片檔", I::Icon(I::Open));
+    sbnAutoOpen = NewButton(ToolBar1, "sbnAutoOpen", "自動開啟影片", L::Icon(L::AutoOpen));
+    sbnClose = NewButton(ToolBar1, "sbnClose", "關閉檔案", I::Icon(I::Close));
     NewSpacer(ToolBar1);
     sbnPlayWindow =
-        withLindelIcon(NewButton(ToolBar1, "sbnPlayWindow", "移至播放視窗(F11)"), L::PlayWindow);
-    sbnFullL = withIcon(NewButton(ToolBar1, "sbnFullL", "全螢幕"), I::FullScreen);
-    sbnScrSize =
-        withLindelIcon(NewButton(ToolBar1, "sbnScrSize", "調整播放視窗大小"), L::WindowSize);
-    sbnRepeat = withIcon(NewButton(ToolBar1, "sbnRepeat", "重覆播放影片"), I::Repeat);
+        NewButton(ToolBar1, "sbnPlayWindow", "移至播放視窗(F11)", L::Icon(L::PlayWindow));
+    sbnFullL = NewButton(ToolBar1, "sbnFullL", "全螢幕", I::Icon(I::FullScreen));
+    sbnScrSize = NewButton(ToolBar1, "sbnScrSize", "調整播放視窗大小", L::Icon(L::WindowSize));
+    sbnRepeat = NewButton(ToolBar1, "sbnRepeat", "重覆播放影片", I::Icon(I::Repeat));
     sbnRepeat->setCheckable(true);
     NewSpacer(ToolBar1);
-    sbnCapture = withIcon(NewButton(ToolBar1, "sbnCapture", "截取目前畫面(F10)"), I::Capture);
-    sbnFavor = withIcon(NewButton(ToolBar1, "sbnFavor", "最愛的片段(F9)"), I::GoToBookMark);
-    sbnAddFavor =
-        withIcon(NewButton(ToolBar1, "sbnAddFavor", "加到最愛的片段(F8)"), I::AddBookMark);
+    sbnCapture = NewButton(ToolBar1, "sbnCapture", "截取目前畫面(F10)", I::Icon(I::Capture));
+    sbnFavor = NewButton(ToolBar1, "sbnFavor", "最愛的片段(F9)", I::Icon(I::GoToBookMark));
+    sbnAddFavor = NewButton(ToolBar1, "sbnAddFavor", "加到最愛的片段(F8)", I::Icon(I::AddBookMark));
     NewSpacer(ToolBar1);
-    sbnOption = withLindelIcon(NewButton(ToolBar1, "sbnOption", "選項設定"), L::Option);
-    sbnHelp = withLindelIcon(NewButton(ToolBar1, "sbnHelp", "說明"), L::Help);
-    sbnAbout = withLindelIcon(NewButton(ToolBar1, "sbnAbout", "關於本產品"), L::About);
+    sbnOption = NewButton(ToolBar1, "sbnOption", "選項設定", L::Icon(L::Option));
+    sbnHelp = NewButton(ToolBar1, "sbnHelp", "說明", L::Icon(L::Help));
+    sbnAbout = NewButton(ToolBar1, "sbnAbout", "關於本產品", L::Icon(L::About));
     static_cast<QHBoxLayout*>(ToolBar1->layout())->addStretch();
 
     QWidget* ToolBar2 = newBar("ToolBar2");
-    sbnPlay = withIcon(NewButton(ToolBar2, "sbnPlay", "播放(Ctrl+R)"), I::Play);
-    sbnPause = withIcon(NewButton(ToolBar2, "sbnPause", "暫停(Ctrl+P)"), I::Pause);
-    sbnStop = withIcon(NewButton(ToolBar2, "sbnStop", "停止(Ctrl+S)"), I::Stop);
-    sbnRate = withIcon(NewButton(ToolBar2, "sbnRate", "播放速度"), I::Rate);
+    sbnPlay = NewButton(ToolBar2, "sbnPlay", "播放(Ctrl+R)", I::Icon(I::Play));
+    sbnPause = NewButton(ToolBar2, "sbnPause", "暫停(Ctrl+P)", I::Icon(I::Pause));
+    sbnStop = NewButton(ToolBar2, "sbnStop", "停止(Ctrl+S)", I::Icon(I::Stop));
+    sbnRate = NewButton(ToolBar2, "sbnRate", "播放速度", I::Icon(I::Rate));
     NewSpacer(ToolBar2);
-    sbnFirst = withIcon(NewButton(ToolBar2, "sbnFirst", "片頭(Ctrl+Shift+Left)"), I::First);
-    sbnPrev = withIcon(NewButton(ToolBar2, "sbnPrev", "往後(Ctrl+Left)"), I::Prev);
-    sbnNext = withIcon(NewButton(ToolBar2, "sbnNext", "往前(Ctrl+Right)"), I::Next);
-    sbnLast = withIcon(NewButton(ToolBar2, "sbnLast", "片尾(Ctrl+Shift+Right)"), I::Last);
-    sbnLScan = withLindelIcon(NewButton(ToolBar2, "sbnLScan", "往後數秒"), L::ScanBack);
-    sbnRScan = withLindelIcon(NewButton(ToolBar2, "sbnRScan", "往前數秒"), L::ScanForward);
+    sbnFirst = NewButton(ToolBar2, "sbnFirst", "片頭(Ctrl+Shift+Left)", I::Icon(I::First));
+    sbnPrev = NewButton(ToolBar2, "sbnPrev", "往後(Ctrl+Left)", I::Icon(I::Prev));
+    sbnNext = NewButton(ToolBar2, "sbnNext", "往前(Ctrl+Right)", I::Icon(I::Next));
+    sbnLast = NewButton(ToolBar2, "sbnLast", "片尾(Ctrl+Shift+Right)", I::Icon(I::Last));
+    sbnLScan = NewButton(ToolBar2, "sbnLScan", "往後數秒", L::Icon(L::ScanBack));
+    sbnRScan = NewButton(ToolBar2, "sbnRScan", "往前數秒", L::Icon(L::ScanForward));
     NewSpacer(ToolBar2);
-    sbnSelStart = withIcon(NewButton(ToolBar2, "sbnSelStart", "開始選擇"), I::SelectionStart);
-    sbnSelEnd = withIcon(NewButton(ToolBar2, "sbnSelEnd", "結束選擇"), I::SelectionEnd);
-    sbnSelCancel = withIcon(NewButton(ToolBar2, "sbnSelCancel", "取消選擇"), I::SelectionCancel);
-    sbnGoTo = withIcon(NewButton(ToolBar2, "sbnGoTo", "跳到某一位置"), I::GoTo);
+    sbnSelStart = NewButton(ToolBar2, "sbnSelStart", "開始選擇", I::Icon(I::SelectionStart));
+    sbnSelEnd = NewButton(ToolBar2, "sbnSelEnd", "結束選擇", I::Icon(I::SelectionEnd));
+    sbnSelCancel = NewButton(ToolBar2, "sbnSelCancel", "取消選擇", I::Icon(I::SelectionCancel));
+    sbnGoTo = NewButton(ToolBar2, "sbnGoTo", "跳到某一位置", I::Icon(I::GoTo));
     NewSpacer(ToolBar2);
-    sbnPrevFile = withLindelIcon(NewButton(ToolBar2, "sbnPrevFile", "前一個檔案"), L::PrevFile);
-    sbnNextFile = withLindelIcon(NewButton(ToolBar2, "sbnNextFile", "下一個檔案"), L::NextFile);
+    sbnPrevFile = NewButton(ToolBar2, "sbnPrevFile", "前一個檔案", L::Icon(L::PrevFile));
+    sbnNextFile = NewButton(ToolBar2, "sbnNextFile", "下一個檔案", L::Icon(L::NextFile));
     static_cast<QHBoxLayout*>(ToolBar2->layout())->addStretch();
 
     auto* pnlRight = new QWidget(pnlTool);
@@ -258,18 +247,12 @@ void TfrmConsole::CreateToolBars(QWidget* pnlTool) {
 void TfrmConsole::CreateMenus() {
     popRate = new QMenu(this);
     popRate->setObjectName("popRate");
-    for (int tag : RateTags) {
-        QAction* item = popRate->addAction(QString::number(tag * 10) + "%");
-        item->setObjectName("mnuR" + QString::number(tag * 10));
-        item->setCheckable(true);
-        item->setChecked(tag == NormalRateTag);
-        item->setData(tag);
-        RateItems.append(item);
-    }
+    RateItems = tavora::AddRateItems(popRate, RateTags, NormalRateTag, "mnuR");
     popScrSize = new QMenu(this);
     popScrSize->setObjectName("popScrSize");
     for (int size = 0; size < 5; ++size) {
         QAction* item = popScrSize->addAction(SizeCaptions[size]);
+        item->setObjectName(SizeNames[size]);
         item->setData(size);
         SizeItems.append(item);
     }
@@ -279,12 +262,7 @@ void TfrmConsole::CreateMenus() {
 
 void TfrmConsole::ConnectButtons() {
     auto onClick = [this](QToolButton* button, auto handler) {
-        connect(button, &QToolButton::clicked, this, Guarded([this, handler](bool) {
-                    if constexpr (std::is_member_function_pointer_v<decltype(handler)>)
-                        (this->*handler)();
-                    else
-                        handler();
-                }));
+        tavora::OnClick(button, this, handler);
     };
     PlayerSession& s = *session_;
     onClick(sbnOpen, &TfrmConsole::sbnOpenClick);
@@ -326,9 +304,6 @@ void TfrmConsole::ConnectButtons() {
     });
     onClick(sbnPrevFile, &TfrmConsole::PlayPreviousFile);
     onClick(sbnNextFile, &TfrmConsole::PlayNextFile);
-    // Queued: the next film opens once the position report of the finished one is done.
-    connect(this, &TfrmConsole::FilmEnded, this, Guarded(this, &TfrmConsole::PlayNextFile),
-            Qt::QueuedConnection);
 
     connect(tbrVolumn, &QSlider::valueChanged, this, Guarded([this](int) { tbrVolumnChange(); }));
     connect(tbrPosition, &QSlider::valueChanged, this, Guarded([this](int position) {
@@ -346,7 +321,7 @@ void TfrmConsole::ConnectSession() {
             &TfrmConsole::EnableMediaControls);
     connect(&s, &PlayerSession::FilmTimesKnown, this,
             Guarded([this](double duration, double, double) {
-                CurrentMovie = session_->Movie();
+                filmShown_ = true;
                 tbrPosition->setMaximum(static_cast<int>(std::trunc(duration)));
                 tbrVolumnChange();
                 UpdateStatusBar();
@@ -354,6 +329,7 @@ void TfrmConsole::ConnectSession() {
     connect(&s, &PlayerSession::SelectionChanged, this,
             Guarded([this](double, double) { UpdateStatusBar(); }));
     connect(&s, &PlayerSession::PositionRead, this, Guarded(this, &TfrmConsole::Timer1Timer));
+    connect(&s, &PlayerSession::FilmEnded, this, Guarded(this, &TfrmConsole::PlayNextFile));
     connect(&s, &PlayerSession::WindowSizeApplied, this, Guarded([this](int) {
         if (auto* window = CurrentPlayWindow()) {
             window->raise();
@@ -364,7 +340,7 @@ void TfrmConsole::ConnectSession() {
     // Whoever closes the film (the console or the play window's close box), the console shows
     // no film from then on.
     connect(&s, &PlayerSession::FilmClosing, this, Guarded([this] {
-        CurrentMovie = nullptr;
+        filmShown_ = false;
         if (closingDown_)
             return;
         UpdateStatusBar();
@@ -399,25 +375,21 @@ void TfrmConsole::EnableMediaControls(bool enabled) {
 
 void TfrmConsole::UpdateStatusBar() {
     // The times come from the film as soon as it has opened, before the media controls are on.
-    TActiveMovie* movie = CurrentMovie;
-    auto time = [movie](double (TActiveMovie::*read)() const) {
-        return movie ? tavora::FormatSeconds((movie->*read)()) : QString("00:00:00");
+    const PlayerSession& s = *session_;
+    auto time = [this, &s](double (PlayerSession::*read)() const) {
+        return filmShown_ ? tavora::FormatSeconds((s.*read)()) : QString("00:00:00");
     };
-    StatusPanels[0]->setText("總計: " + time(&TActiveMovie::Duration));
-    StatusPanels[1]->setText("現在: " + time(&TActiveMovie::CurrentPosition));
-    StatusPanels[2]->setText("開始: " + time(&TActiveMovie::SelectionStart));
-    StatusPanels[3]->setText("結束: " + time(&TActiveMovie::SelectionEnd));
+    StatusPanels[0]->setText("總計: " + time(&PlayerSession::Duration));
+    StatusPanels[1]->setText("現在: " + time(&PlayerSession::Position));
+    StatusPanels[2]->setText("開始: " + time(&PlayerSession::SelectionStart));
+    StatusPanels[3]->setText("結束: " + time(&PlayerSession::SelectionEnd));
 }
 
 void TfrmConsole::Timer1Timer() {
     UpdateStatusBar();
-    TActiveMovie* movie = session_->Movie();
     timerMovesPosition_ = true;
-    tbrPosition->setValue(movie ? static_cast<int>(std::trunc(movie->CurrentPosition())) : 0);
+    tbrPosition->setValue(static_cast<int>(std::trunc(session_->Position())));
     timerMovesPosition_ = false;
-    if (movie && movie->CurrentState() == TActiveMovie::Stopped &&
-        movie->CurrentPosition() == movie->Duration())
-        emit FilmEnded();
 }
 
 void TfrmConsole::ShowMovieState(int state) {
@@ -460,8 +432,8 @@ void TfrmConsole::sbnRepeatClick() {
 }
 
 void TfrmConsole::StepPosition(double seconds) {
-    if (TActiveMovie* movie = session_->Movie())
-        session_->Seek(movie->CurrentPosition() + seconds);
+    if (session_->HasFilm())
+        session_->Seek(session_->Position() + seconds);
 }
 
 void TfrmConsole::PopUp(QMenu* menu, QToolButton* button) {
@@ -508,49 +480,57 @@ void TfrmConsole::Capture() {
         capture_->CaptureFromScreen(options_.CaptureShow);
 }
 
-bool TfrmConsole::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    if (ctrl) {
-        QToolButton* target = nullptr;
-        if (key == Qt::Key_Left)
-            target = shift ? sbnFirst : sbnPrev;
-        else if (key == Qt::Key_Right)
-            target = shift ? sbnLast : sbnNext;
-        else if (key == Qt::Key_R)
-            target = sbnPlay;
-        else if (key == Qt::Key_P)
-            target = sbnPause;
-        else if (key == Qt::Key_S)
-            target = sbnStop;
-        if (target && target->isEnabled())
-            target->click();
-        return target != nullptr;
-    }
-    if (key == Qt::Key_F8)
+bool TfrmConsole::HandleKey(tavora::ConsoleKey command) {
+    using tavora::ConsoleKey;
+    if (!tbrPosition->isEnabled())
+        return false;
+    QToolButton* target = nullptr;
+    switch (command) {
+    case ConsoleKey::First:
+        target = sbnFirst;
+        break;
+    case ConsoleKey::Last:
+        target = sbnLast;
+        break;
+    case ConsoleKey::Back:
+        target = sbnPrev;
+        break;
+    case ConsoleKey::Forward:
+        target = sbnNext;
+        break;
+    case ConsoleKey::Play:
+        target = sbnPlay;
+        break;
+    case ConsoleKey::Pause:
+        target = sbnPause;
+        break;
+    case ConsoleKey::Stop:
+        target = sbnStop;
+        break;
+    case ConsoleKey::AddFavourite:
         AddFavourite();
-    else if (key == Qt::Key_F9)
+        break;
+    case ConsoleKey::Favourites:
         OrganiseFavourites();
-    else if (key == Qt::Key_F10)
+        break;
+    case ConsoleKey::Capture:
         Capture();
-    else if (key == Qt::Key_F11)
+        break;
+    case ConsoleKey::PlayWindow:
         sbnPlayWindowClick();
-    return false;
+        break;
+    case ConsoleKey::None:
+        break;
+    }
+    if (target && target->isEnabled())
+        target->click();
+    return tavora::IsControlCommand(command);
 }
 
 bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((watched == sbnRate || watched == sbnScrSize) && type == QEvent::MouseMove) {
         menuPoint_ = static_cast<QMouseEvent*>(event)->position().toPoint();
-    } else if (type == QEvent::KeyPress) {
-        // Key preview: the console sees a key before the control it was sent to.
-        if (!IsFirstKeyReceiver(watched, this))
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        bool handled = false;
-        if (tbrPosition->isEnabled())
-            RunGuarded([&] { handled = HandleKey(key->key(), key->modifiers()); });
-        return handled;
     }
     return QMainWindow::eventFilter(watched, event);
 }

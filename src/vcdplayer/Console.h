@@ -1,17 +1,18 @@
 #pragma once
 
+#include "core/ConsoleKit.h"
 #include "core/PlayWindowHost.h"
 #include "vcdplayer/CommandLine.h"
 #include "vcdplayer/Options.h"
 
 #include <QMainWindow>
 #include <QPoint>
-#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
 
 class QAction;
+class QIcon;
 class QLabel;
 class QMenu;
 class QSlider;
@@ -23,7 +24,6 @@ namespace tavora {
 class FrameCapture;
 class PlayerSession;
 class SessionPlayWindow;
-class TActiveMovie;
 class TfrmAddFavorites;
 class TfrmShowPicture;
 } // namespace tavora
@@ -64,6 +64,47 @@ public:
     void OrganiseFavourites() override;
     void Capture() override;
     void ShowHint(const QString&) override {}
+
+    // Handlers the play window and the tests run as the buttons would.
+    void tbrVolumnChange();
+    void mnuR2000Click(QAction* item);
+    void mnuScr1of2Click(QAction* item);
+    void sbnPlayWindowClick();
+    void sbnRepeatClick();
+    void Timer1Timer();
+
+    // Opening from the disc and the play list.
+    void sbnOpenClick();
+    void sbnAutoOpenClick();
+    void PlayPreviousFile();
+    void PlayNextFile();
+    QStringList PlayListFiles;
+    int PlayListIndex = -1; // the entry the list opened last
+    bool FirstOpen = true;  // no open command yet
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QToolButton* NewButton(QWidget* row, const char* name, const QString& hint, const QIcon& icon);
+    void CreateToolBars(QWidget* pnlTool);
+    void CreateMenus();
+    void ConnectButtons();
+    void ConnectSession();
+    void ShowMovieState(int state);
+    void ShowPosition(double position);
+    bool HandleKey(tavora::ConsoleKey command);
+    void StepPosition(double seconds);
+    void PopUp(QMenu* menu, QToolButton* button);
+    void RunCommand();
+    void SearchCdrom(const QString& drive);
+    std::optional<QString> ChooseDiscFilm(const DiscFilm& film);
+    void ShowNoDiscFilm();
+    // Opens the play list's entry of that index, when there is one.
+    void PlayListFile(int index);
 
     // Tool bar 1
     QToolButton* sbnOpen;
@@ -106,51 +147,6 @@ public:
     QList<QAction*> RateItems; // tags: tenths of the normal speed
     QList<QAction*> SizeItems; // tags: window sizes 0..4
 
-    // Handlers the play window and the tests run as the buttons would.
-    void tbrVolumnChange();
-    void mnuR2000Click(QAction* item);
-    void mnuScr1of2Click(QAction* item);
-    void sbnPlayWindowClick();
-    void sbnRepeatClick();
-    void Timer1Timer();
-
-    // Opening from the disc and the play list.
-    void sbnOpenClick();
-    void sbnAutoOpenClick();
-    void PlayPreviousFile();
-    void PlayNextFile();
-    QStringList PlayListFiles;
-    int PlayListIndex = -1; // the entry the list opened last
-    bool FirstOpen = true;  // no open command yet
-
-signals:
-    // The play list's next film is due: the open film stopped at its end.
-    void FilmEnded();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    QToolButton* NewButton(QWidget* row, const char* name, const QString& hint);
-    void CreateToolBars(QWidget* pnlTool);
-    void CreateMenus();
-    void ConnectButtons();
-    void ConnectSession();
-    void ShowMovieState(int state);
-    void ShowPosition(double position);
-    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
-    void StepPosition(double seconds);
-    void PopUp(QMenu* menu, QToolButton* button);
-    void RunCommand();
-    void SearchCdrom(const QString& drive);
-    std::optional<QString> ChooseDiscFilm(const DiscFilm& film);
-    void ShowNoDiscFilm();
-    // Opens the play list's entry of that index, when there is one.
-    void PlayListFile(int index);
-
     std::unique_ptr<tavora::PlayerSession> session_;
     PlayerOptions options_;
     Command command_;
@@ -164,8 +160,8 @@ private:
     bool firstShow_ = true;
     bool timerMovesPosition_ = false;
     bool StartupAutoOpen = false; // the automatic opening at start runs
-    // The film that has finished opening, until it closes; the status bar shows its times.
-    QPointer<tavora::TActiveMovie> CurrentMovie;
+    // A film has finished opening and not yet closed: the status bar shows its times.
+    bool filmShown_ = false;
 };
 
 } // namespace lindel

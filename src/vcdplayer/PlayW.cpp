@@ -6,6 +6,7 @@
 #include "core/PlayerSession.h"
 #include "media/ActiveMovie.h"
 #include "platform/ErrorReport.h"
+#include "vcdplayer/VcdPlayerLog.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -25,8 +26,10 @@ TfrmPlayWindow::TfrmPlayWindow(tavora::PlayerSession& session, tavora::PlayWindo
     setWindowTitle("播放視窗");
     try {
         ActMovie = new TActiveMovie(this);
-    } catch (const std::exception&) {
-        return; // the session reports the missing control
+    } catch (const std::exception& error) {
+        // The session reports the missing control.
+        qCWarning(tavora::lcVcdPlayer) << "no playback control:" << error.what();
+        return;
     }
     ActMovie->move(0, 0);
     ActMovie->SetShowControls(false);
@@ -49,8 +52,10 @@ TfrmPlayWindow::TfrmPlayWindow(tavora::PlayerSession& session, tavora::PlayWindo
 void TfrmPlayWindow::OpenMovie(const QString& path) {
     try {
         filmKey_ = tavora::FilmKeyOf(path);
-    } catch (const std::runtime_error&) {
-        filmKey_.clear(); // the control reports the file it cannot read
+    } catch (const std::runtime_error& error) {
+        // The control reports the file it cannot read.
+        qCInfo(tavora::lcVcdPlayer) << "no film key for" << path << ":" << error.what();
+        filmKey_.clear();
     }
     show();
     ActMovie->SetFileName(path);
@@ -93,8 +98,9 @@ void TfrmPlayWindow::RunResizeHandler() {
     try {
         VideoWindow->SetWidth(ActMovie->width());
         VideoWindow->SetHeight(ActMovie->height());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A film with sound only refuses a size; the control keeps its own.
+        qCDebug(tavora::lcVcdPlayer) << "no picture to size:" << error.what();
     }
 }
 

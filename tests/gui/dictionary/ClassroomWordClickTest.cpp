@@ -3,11 +3,12 @@
 // with its sentence. The glossary button opens the glossary window on the film's chapter.
 #include "QuietHost.h"
 #include "TestSupport.h"
+#include "WidgetLookup.h"
+#include "classroom/Classroom.h"
 #include "core/Discovery.h"
 #include "core/PlayWindowHost.h"
 #include "core/PlayerSession.h"
 #include "core/Startup.h"
-#include "dictionary/Classroom.h"
 #include "dictionary/DictionaryLibrary.h"
 #include "dictionary/EzMain.h"
 #include "dictionary/Glossary.h"
@@ -63,7 +64,7 @@ class ClassroomWordClickTest : public QObject {
 
     // Clicks the word in the shown English sentence; the film is paused for the look-up.
     void ClickWord(const QByteArray& word) {
-        TMLField* field = Play()->lblSubTitle;
+        TMLField* field = test::Child<TMLField>(Play(), "lblSubTitle");
         QTRY_VERIFY_WITH_TIMEOUT(Play()->ShownEnglish().contains(word), kWait);
         for (const TextRun& run : field->Runs()) {
             const QByteArray text(run.Text, run.Len);
@@ -122,7 +123,7 @@ private slots:
         QCOMPARE(WordHistory.HistoryWords(), QList<QByteArray>{"morning"});
         QCOMPARE(WordHistory.HistoryMeanings().first(), LastMeaning);
         QCOMPARE(WordHistory.HistorySentences().first(), QByteArray("Good morning, I can't stop."));
-        QTRY_COMPARE_WITH_TIMEOUT(Play()->ActMovie1->CurrentState(), int(TActiveMovie::Paused),
+        QTRY_COMPARE_WITH_TIMEOUT(Play()->Movie()->CurrentState(), int(TActiveMovie::Paused),
                                   kWait);
     }
 
@@ -146,7 +147,7 @@ private slots:
             registry.WriteInteger("GNo", 1);
         }
         OpenWithSubtitles("steps");
-        Play()->Panel1->sbnGlossary->click();
+        test::Child<QToolButton>(Play(), "sbnGlossary")->click();
         TfrmGlossary* glossary = GlossaryWindow();
         QVERIFY(glossary && glossary->isVisible());
         QCOMPARE(int(glossary->ChapterShown()), 1);
@@ -154,7 +155,7 @@ private slots:
         QCOMPARE(glossary->outWord2->RunCount(), 10);
         // The window is kept: closed and asked again, the same window shows the chapter.
         glossary->close();
-        Play()->Panel1->sbnGlossary->click();
+        test::Child<QToolButton>(Play(), "sbnGlossary")->click();
         QCOMPARE(GlossaryWindow(), glossary);
         QVERIFY(glossary->isVisible());
     }

@@ -4,11 +4,12 @@
 // as pictures.
 #include "QuietHost.h"
 #include "TestSupport.h"
+#include "WidgetLookup.h"
+#include "classroom/Classroom.h"
 #include "core/Discovery.h"
 #include "core/PlayWindowHost.h"
 #include "core/PlayerSession.h"
 #include "core/Startup.h"
-#include "dictionary/Classroom.h"
 #include "dictionary/DictionaryLibrary.h"
 #include "dictionary/ListenQuestion.h"
 #include "dictionary/Testting.h"
@@ -148,54 +149,55 @@ private slots:
     void demoFilmAsksRealQuestionsAndCounts() {
         Open(DemoFilm, ProgramDir() + "subtitle/demo/AVSEQ01");
         TfrmPlayWindow* window = Play();
-        TActiveMovie* movie = window->ActMovie1;
+        TActiveMovie* movie = window->Movie();
         const double duration = movie->Duration();
-        RunModal<TfrmTestting>(window->Panel1->sbnTest, [&](TfrmTestting& test) {
-            QVERIFY(!window->isVisible());
-            QVERIFY(!window->Timer1->isActive());
-            QCOMPARE(test.windowTitle(), QString("聽力測驗"));
-            QCOMPARE(test.lblNumber->text(), QString("第 1 題"));
-            QCOMPARE(test.lblCorrect->text(), QString("0.00%"));
-            CheckQuestion(test, *movie, -1);
-            SaveScreenshot(test, "listening-test-question.png");
-            // Right, then given up, then right: 2 of 3.
-            test.sbnChoice[size_t(test.CorrectChoice)]->click();
-            QCOMPARE(test.lblShow->text(), QString("答對了!"));
-            QVERIFY(test.bbnNext->isEnabled());
-            QVERIFY(!test.sbnChoice[0]->isEnabled());
-            QCOMPARE(test.pnlCover->x(), test.pnlAnswer->width() + 10);
-            QVERIFY(test.lblChoice[size_t(test.CorrectChoice)]->styleSheet().contains("red"));
-            SaveScreenshot(test, "listening-test-answer.png");
-            int previous = test.Question()->Sentence;
-            test.bbnNext->click();
-            CheckQuestion(test, *movie, previous);
-            test.sbnChoice[4]->click();
-            QCOMPARE(test.lblShow->text(), QString("答錯了!"));
-            previous = test.Question()->Sentence;
-            test.bbnNext->click();
-            CheckQuestion(test, *movie, previous);
-            test.sbnChoice[size_t(test.CorrectChoice)]->click();
-            QCOMPARE(test.lblRight->text(), QString("2"));
-            QCOMPARE(test.lblWrong->text(), QString("1"));
-            QCOMPARE(test.lblCorrect->text(), QString("66.67%"));
-            // A click on the cover before answering counts as wrong.
-            previous = test.Question()->Sentence;
-            test.sbnNext->click();
-            CheckQuestion(test, *movie, previous);
-            QTest::mouseClick(test.pnlCover, Qt::LeftButton);
-            QCOMPARE(test.lblWrong->text(), QString("2"));
-            QCOMPARE(test.lblNumber->text(), QString("第 4 題"));
-            // Many questions in a row: never the same sentence twice, always a long one.
-            for (int i = 0; i < 40; ++i) {
-                previous = test.Question()->Sentence;
-                test.NextQuestion();
+        RunModal<TfrmTestting>(
+            test::Child<QToolButton>(window, "sbnTest"), [&](TfrmTestting& test) {
+                QVERIFY(!window->isVisible());
+                QVERIFY(!test::Child<QTimer>(window, "Timer1")->isActive());
+                QCOMPARE(test.windowTitle(), QString("聽力測驗"));
+                QCOMPARE(test.lblNumber->text(), QString("第 1 題"));
+                QCOMPARE(test.lblCorrect->text(), QString("0.00%"));
+                CheckQuestion(test, *movie, -1);
+                SaveScreenshot(test, "listening-test-question.png");
+                // Right, then given up, then right: 2 of 3.
+                test.sbnChoice[size_t(test.CorrectChoice)]->click();
+                QCOMPARE(test.lblShow->text(), QString("答對了!"));
+                QVERIFY(test.bbnNext->isEnabled());
+                QVERIFY(!test.sbnChoice[0]->isEnabled());
+                QCOMPARE(test.pnlCover->x(), test.pnlAnswer->width() + 10);
+                QVERIFY(test.lblChoice[size_t(test.CorrectChoice)]->styleSheet().contains("red"));
+                SaveScreenshot(test, "listening-test-answer.png");
+                int previous = test.Question()->Sentence;
+                test.bbnNext->click();
                 CheckQuestion(test, *movie, previous);
-            }
-            // The question plays from its start.
-            QTRY_COMPARE_WITH_TIMEOUT(movie->CurrentState(), int(TActiveMovie::Running), kWait);
-        });
+                test.sbnChoice[4]->click();
+                QCOMPARE(test.lblShow->text(), QString("答錯了!"));
+                previous = test.Question()->Sentence;
+                test.bbnNext->click();
+                CheckQuestion(test, *movie, previous);
+                test.sbnChoice[size_t(test.CorrectChoice)]->click();
+                QCOMPARE(test.lblRight->text(), QString("2"));
+                QCOMPARE(test.lblWrong->text(), QString("1"));
+                QCOMPARE(test.lblCorrect->text(), QString("66.67%"));
+                // A click on the cover before answering counts as wrong.
+                previous = test.Question()->Sentence;
+                test.sbnNext->click();
+                CheckQuestion(test, *movie, previous);
+                QTest::mouseClick(test.pnlCover, Qt::LeftButton);
+                QCOMPARE(test.lblWrong->text(), QString("2"));
+                QCOMPARE(test.lblNumber->text(), QString("第 4 題"));
+                // Many questions in a row: never the same sentence twice, always a long one.
+                for (int i = 0; i < 40; ++i) {
+                    previous = test.Question()->Sentence;
+                    test.NextQuestion();
+                    CheckQuestion(test, *movie, previous);
+                }
+                // The question plays from its start.
+                QTRY_COMPARE_WITH_TIMEOUT(movie->CurrentState(), int(TActiveMovie::Running), kWait);
+            });
         QVERIFY(window->isVisible());
-        QVERIFY(window->Timer1->isActive());
+        QVERIFY(test::Child<QTimer>(window, "Timer1")->isActive());
         QCOMPARE(movie->SelectionStart(), 0.0);
         QCOMPARE(movie->SelectionEnd(), duration);
     }
@@ -203,11 +205,12 @@ private slots:
     void demoFilmPractice() {
         Open(DemoFilm, ProgramDir() + "subtitle/demo/AVSEQ01");
         TfrmPlayWindow* window = Play();
-        RunModal<TfrmListen>(window->Panel1->sbnListen, [&](TfrmListen& practice) {
-            QCOMPARE(practice.CurrentSentence, 0);
-            practice.ListView1->scrollToTop();
-            SaveScreenshot(practice, "listening-practice.png");
-        });
+        RunModal<TfrmListen>(test::Child<QToolButton>(window, "sbnListen"),
+                             [&](TfrmListen& practice) {
+                                 QCOMPARE(practice.CurrentSentence, 0);
+                                 practice.ListView1->scrollToTop();
+                                 SaveScreenshot(practice, "listening-practice.png");
+                             });
     }
 
     void oneQualifyingSentenceIsNotAskedTwiceInARow() {

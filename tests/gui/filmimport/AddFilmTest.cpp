@@ -4,10 +4,12 @@
 #include "filmimport/AddFilm.h"
 
 #include "TestSupport.h"
-#include "core/Console.h"
+#include "WidgetLookup.h"
+#include "classroom/Classroom.h"
+#include "classroom/ClassroomStartup.h"
+#include "classroom/Console.h"
 #include "core/Discovery.h"
 #include "core/Startup.h"
-#include "dictionary/Classroom.h"
 #include "filmimport/FilmAdder.h"
 #include "media/ActiveMovie.h"
 #include "platform/MessagePump.h"
@@ -163,8 +165,9 @@ private slots:
     }
 
     void addsOpensAndListsTheFilm() {
-        QVERIFY(console_->mnuAddFilm->isVisible());
-        QCOMPARE(console_->mnuAddFilm->text(), QString("加入影片(&N)…"));
+        QVERIFY(test::Child<QAction>(console_.get(), "mnuAddFilm")->isVisible());
+        QCOMPARE(test::Child<QAction>(console_.get(), "mnuAddFilm")->text(),
+                 QString("加入影片(&N)…"));
         const QString film =
             Put(QStringLiteral(TAVORA_MEDIA_FIXTURES_DIR "/film.mpg"), "lesson.mpg");
         Put(SubtitleFixture("pair_en.srt"), "lesson.en.srt");
@@ -172,7 +175,7 @@ private slots:
         const QString key = FilmKeyOf(film);
         // A first film: no settings key yet, so no study features until the film is added.
         QVERIFY(!Startup.StudyFeatures);
-        QVERIFY(!console_->mnuPrint->isVisible());
+        QVERIFY(!test::Child<QAction>(console_.get(), "mnuPrint")->isVisible());
         QStringList proposed;
         answers_.push_back(FillAndAccept(film, [&proposed](TfrmAddFilm& dialog) {
             proposed << dialog.edtEnglish->text() << dialog.edtChinese->text()
@@ -181,7 +184,7 @@ private slots:
         }));
         answers_.push_back(&CloseBox);
 
-        console_->mnuAddFilm->trigger();
+        test::Child<QAction>(console_.get(), "mnuAddFilm")->trigger();
 
         QCOMPARE(proposed, (QStringList{media_.filePath("lesson.en.srt"),
                                         media_.filePath("lesson.cht.srt"), "lesson"}));
@@ -198,19 +201,20 @@ private slots:
                  (QStringList{key + ".CHI", key + ".STL", key + ".TCD"}));
 
         // The console opens it, with both subtitle lines.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            Play() && Play()->ActMovie1->CurrentState() == TActiveMovie::Running, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(Play() && Play()->Movie()->CurrentState() == TActiveMovie::Running,
+                                 kWait);
         TfrmPlayWindow* window = Play();
-        QCOMPARE(window->ActMovie1->FileName(), film);
+        QCOMPARE(window->Movie()->FileName(), film);
         QVERIFY(window->SubtitlesLoaded);
         QCOMPARE(window->windowTitle(), QString("Tavora - Breakfast"));
-        QVERIFY(console_->mnuPrint->isVisible());
-        window->ActMovie1->Pause();
-        window->ActMovie1->SetCurrentPosition(1.5);
-        window->Panel1->sbnChiText->click();
+        QVERIFY(test::Child<QAction>(console_.get(), "mnuPrint")->isVisible());
+        window->Movie()->Pause();
+        window->Movie()->SetCurrentPosition(1.5);
+        test::Child<QToolButton>(window, "sbnChiText")->click();
         QTRY_COMPARE_WITH_TIMEOUT(window->ShownEnglish(),
                                   QByteArray("Good morning.\r\nCafe au lait, please."), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(window->lblChiText->text(), QString("早安。"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(test::Child<QLabel>(window, "lblChiText")->text(),
+                                  QString("早安。"), kWait);
 
         // Listed from then on, and opened from its own file.
         QCOMPARE(TitlesListed(), QStringList{"Breakfast"});
@@ -236,7 +240,7 @@ private slots:
         answers_.push_back(&CloseBox);
         // Then the dialog, still open, is cancelled.
 
-        console_->mnuAddFilm->trigger();
+        test::Child<QAction>(console_.get(), "mnuAddFilm")->trigger();
 
         QCOMPARE(modalsSeen_.size(), 3);
         QVERIFY2(modalsSeen_[1].contains(broken + ":6:"), qPrintable(modalsSeen_[1]));
@@ -250,7 +254,7 @@ private slots:
         answers_.push_back(FillAndAccept(film));
         answers_.push_back(&CloseBox);
 
-        console_->mnuAddFilm->trigger();
+        test::Child<QAction>(console_.get(), "mnuAddFilm")->trigger();
 
         QCOMPARE(modalsSeen_.size(), 3);
         QVERIFY2(modalsSeen_[1].startsWith("613, "), qPrintable(modalsSeen_[1]));

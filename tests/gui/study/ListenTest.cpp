@@ -5,6 +5,7 @@
 
 #include "QuietHost.h"
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 #include "core/Discovery.h"
 #include "core/PlayWindowHost.h"
 #include "core/PlayerSession.h"
@@ -69,7 +70,7 @@ class ListenTest : public QObject {
     void OpenFilm() {
         session_->Open(Film);
         QTRY_VERIFY_WITH_TIMEOUT(session_->MediaControlsEnabled(), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(Play()->ActMovie1->CurrentState(), int(TActiveMovie::Running),
+        QTRY_COMPARE_WITH_TIMEOUT(Play()->Movie()->CurrentState(), int(TActiveMovie::Running),
                                   kWait);
     }
 
@@ -89,7 +90,7 @@ class ListenTest : public QObject {
             practice->bbnClose->click();
         });
         watch.start();
-        Play()->Panel1->sbnListen->click();
+        test::Child<QToolButton>(Play(), "sbnListen")->click();
         QVERIFY(ran);
     }
 
@@ -170,11 +171,11 @@ private slots:
     void playsEachSentenceToTheNextAndAdvancesByItself() {
         OpenFilm();
         TfrmPlayWindow* window = Play();
-        TActiveMovie* movie = window->ActMovie1;
+        TActiveMovie* movie = window->Movie();
         const double duration = movie->Duration();
         Practise([&](TfrmListen& practice) {
             QVERIFY(!window->isVisible());
-            QVERIFY(!window->Timer1->isActive());
+            QVERIFY(!test::Child<QTimer>(window, "Timer1")->isActive());
             QCOMPARE(practice.windowTitle(), QString("聽力練習"));
             QCOMPARE(practice.size(), practice.screen()->size());
             QCOMPARE(movie->PlayCount(), 1);
@@ -204,7 +205,7 @@ private slots:
             QCOMPARE(practice.CurrentSentence, 4);
         });
         QVERIFY(window->isVisible());
-        QVERIFY(window->Timer1->isActive());
+        QVERIFY(test::Child<QTimer>(window, "Timer1")->isActive());
         QCOMPARE(movie->SelectionStart(), 0.0);
         QCOMPARE(movie->SelectionEnd(), duration);
         QCOMPARE(movie->PlayCount(), 1);
@@ -213,7 +214,7 @@ private slots:
     void repeatPlaysEverySentenceSedTimesTimes() {
         OpenFilm();
         TfrmPlayWindow* window = Play();
-        TActiveMovie* movie = window->ActMovie1;
+        TActiveMovie* movie = window->Movie();
         Practise([&](TfrmListen& practice) {
             practice.sbnRepeat->click();
             QCOMPARE(movie->PlayCount(), 3);
@@ -247,19 +248,19 @@ private slots:
             }
         });
         watch.start();
-        QVERIFY(window->Panel1->sbnListen->isEnabled());
-        window->Panel1->sbnListen->click();
+        QVERIFY(test::Child<QToolButton>(window, "sbnListen")->isEnabled());
+        test::Child<QToolButton>(window, "sbnListen")->click();
         QVERIFY(!opened);
         QVERIFY(window->isVisible());
-        QVERIFY(window->Timer1->isActive());
-        QCOMPARE(window->ActMovie1->CurrentState(), int(TActiveMovie::Running));
-        QCOMPARE(window->ActMovie1->SelectionEnd(), window->ActMovie1->Duration());
+        QVERIFY(test::Child<QTimer>(window, "Timer1")->isActive());
+        QCOMPARE(window->Movie()->CurrentState(), int(TActiveMovie::Running));
+        QCOMPARE(window->Movie()->SelectionEnd(), window->Movie()->Duration());
     }
 
     void stepsPauseAndVolume() {
         OpenFilm();
         TfrmPlayWindow* window = Play();
-        TActiveMovie* movie = window->ActMovie1;
+        TActiveMovie* movie = window->Movie();
         QSignalSpy words(window, &TfrmPlayWindow::StudyWordPicked);
         Practise([&](TfrmListen& practice) {
             practice.sbnPlay->click();

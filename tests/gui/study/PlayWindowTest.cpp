@@ -2,6 +2,7 @@
 // playback control (audio "null") under a test host instead of a console, with subtitle files
 // written by subtool.
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 #include "core/Discovery.h"
 #include "core/MovieError.h"
 #include "core/PlayWindowHost.h"
@@ -42,7 +43,7 @@ const QString Film = QStringLiteral(TAVORA_MEDIA_FIXTURES_DIR "/film.mpg");
 
 QByteArray Shown(const TfrmPlayWindow& window) {
     QByteArrayList lines;
-    for (const TextRun& run : window.lblSubTitle->Runs())
+    for (const TextRun& run : test::Child<TMLField>(&window, "lblSubTitle")->Runs())
         lines << QByteArray(run.Text, run.Len);
     return lines.join('\n');
 }
@@ -101,7 +102,7 @@ class PlayWindowTest : public QObject {
     void OpenFilm() {
         session_->Open(Film);
         QTRY_VERIFY_WITH_TIMEOUT(session_->MediaControlsEnabled(), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(Play()->ActMovie1->CurrentState(), int(TActiveMovie::Running),
+        QTRY_COMPARE_WITH_TIMEOUT(Play()->Movie()->CurrentState(), int(TActiveMovie::Running),
                                   kWait);
     }
 
@@ -131,32 +132,35 @@ private slots:
         OpenFilm();
         TfrmPlayWindow* window = Play();
         QVERIFY(window->SubtitlesLoaded);
-        QVERIFY(window->Timer1->isActive());
-        QVERIFY(window->Panel1->sbnListen->isEnabled());
-        QVERIFY(window->Panel1->sbnTest->isEnabled());
-        window->ActMovie1->Pause();
-        window->ActMovie1->SetCurrentPosition(1.0);
+        QVERIFY(test::Child<QTimer>(window, "Timer1")->isActive());
+        QVERIFY(test::Child<QToolButton>(window, "sbnListen")->isEnabled());
+        QVERIFY(test::Child<QToolButton>(window, "sbnTest")->isEnabled());
+        window->Movie()->Pause();
+        window->Movie()->SetCurrentPosition(1.0);
         QTRY_COMPARE_WITH_TIMEOUT(Shown(*window), QByteArray("Two coffees, please."), kWait);
-        window->Panel1->sbnDown->click();
+        test::Child<QToolButton>(window, "sbnDown")->click();
         QTRY_COMPARE_WITH_TIMEOUT(Shown(*window), QByteArray("Thank you."), kWait);
         // The band starts hidden: the console's "show Chinese subtitles" switch is on.
-        QVERIFY(window->pnlChiText->isHidden());
-        window->Panel1->sbnChiText->click();
-        QVERIFY(!window->pnlChiText->isHidden());
-        QTRY_COMPARE_WITH_TIMEOUT(window->lblChiText->text(), QString("謝謝你。"), kWait);
+        QVERIFY(test::Child<TChineseBand>(window, "pnlChiText")->isHidden());
+        test::Child<QToolButton>(window, "sbnChiText")->click();
+        QVERIFY(!test::Child<TChineseBand>(window, "pnlChiText")->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(test::Child<QLabel>(window, "lblChiText")->text(),
+                                  QString("謝謝你。"), kWait);
     }
 
     void bandFollowsTheControlHeight() {
         OpenFilm();
         TfrmPlayWindow* window = Play();
-        window->Panel1->sbnChiText->click();
-        window->resize(400, 300 + window->Panel1->height());
-        QTRY_COMPARE(window->ActMovie1->height(), 300);
-        QCOMPARE(window->pnlChiText->height(), 51);
-        QCOMPARE(window->Panel1->y() - (window->pnlChiText->y() + window->pnlChiText->height()),
+        test::Child<QToolButton>(window, "sbnChiText")->click();
+        window->resize(400, 300 + test::Child<TSubtitlePanel>(window, "Panel1")->height());
+        QTRY_COMPARE(window->Movie()->height(), 300);
+        QCOMPARE(test::Child<TChineseBand>(window, "pnlChiText")->height(), 51);
+        QCOMPARE(test::Child<TSubtitlePanel>(window, "Panel1")->y() -
+                     (test::Child<TChineseBand>(window, "pnlChiText")->y() +
+                      test::Child<TChineseBand>(window, "pnlChiText")->height()),
                  34);
-        QCOMPARE(window->pnlChiText->x(), 30);
-        QCOMPARE(window->pnlChiText->width(), 340);
+        QCOMPARE(test::Child<TChineseBand>(window, "pnlChiText")->x(), 30);
+        QCOMPARE(test::Child<TChineseBand>(window, "pnlChiText")->width(), 340);
     }
 
     void fontsFollowTheWindowWidth() {
@@ -166,45 +170,45 @@ private slots:
         window->resize(static_cast<int>(screen * 0.96) -
                            (window->frameGeometry().width() - window->width()),
                        window->height());
-        QTRY_COMPARE(window->lblSubTitle->font().pointSize(), 16);
-        QCOMPARE(window->lblChiText->font().pointSize(), 18);
+        QTRY_COMPARE(test::Child<TMLField>(window, "lblSubTitle")->font().pointSize(), 16);
+        QCOMPARE(test::Child<QLabel>(window, "lblChiText")->font().pointSize(), 18);
     }
 
     void consoleSwitchesDriveThePanelAndBand() {
         OpenFilm();
         TfrmPlayWindow* window = Play();
-        const int movie = window->ActMovie1->height();
+        const int movie = window->Movie()->height();
         switches_->mnuShowEngText->trigger();
-        QCOMPARE(window->Panel1->height(), 0);
+        QCOMPARE(test::Child<TSubtitlePanel>(window, "Panel1")->height(), 0);
         QCOMPARE(window->height(), movie);
         switches_->mnuShowEngText->trigger();
-        QCOMPARE(window->Panel1->height(), window->PanelHeight);
+        QCOMPARE(test::Child<TSubtitlePanel>(window, "Panel1")->height(), window->PanelHeight);
         QCOMPARE(window->height(), movie + window->PanelHeight);
         switches_->mnuShowChiText->trigger();
-        QVERIFY(!window->pnlChiText->isHidden());
+        QVERIFY(!test::Child<TChineseBand>(window, "pnlChiText")->isHidden());
         switches_->mnuShowChiText->trigger();
-        QVERIFY(window->pnlChiText->isHidden());
-        window->Panel1->sbnHideWord->click();
+        QVERIFY(test::Child<TChineseBand>(window, "pnlChiText")->isHidden());
+        test::Child<QToolButton>(window, "sbnHideWord")->click();
         QVERIFY(switches_->mnuHideWord->isChecked());
         switches_->mnuHideWord->trigger();
-        QVERIFY(!window->Panel1->sbnHideWord->isChecked());
+        QVERIFY(!test::Child<QToolButton>(window, "sbnHideWord")->isChecked());
     }
 
     void hiddenWordButtonTogglesTheSwitchThatOutlivesTheFilm() {
         OpenFilm();
-        Play()->Panel1->sbnHideWord->click();
+        test::Child<QToolButton>(Play(), "sbnHideWord")->click();
         QVERIFY(switches_->mnuHideWord->isChecked());
         session_->Close();
         // The next film's button shows the switch, and its first click turns hiding off.
         OpenFilm();
         TfrmPlayWindow* window = Play();
-        QVERIFY(window->Panel1->sbnHideWord->isChecked());
-        window->Panel1->sbnHideWord->click();
+        QVERIFY(test::Child<QToolButton>(window, "sbnHideWord")->isChecked());
+        test::Child<QToolButton>(window, "sbnHideWord")->click();
         QVERIFY(!switches_->mnuHideWord->isChecked());
-        QVERIFY(!window->Panel1->sbnHideWord->isChecked());
-        window->Panel1->sbnHideWord->click();
+        QVERIFY(!test::Child<QToolButton>(window, "sbnHideWord")->isChecked());
+        test::Child<QToolButton>(window, "sbnHideWord")->click();
         QVERIFY(switches_->mnuHideWord->isChecked());
-        QVERIFY(window->Panel1->sbnHideWord->isChecked());
+        QVERIFY(test::Child<QToolButton>(window, "sbnHideWord")->isChecked());
     }
 
     void failedOpenCompleteLeavesControlsAndToolsOn() {
@@ -225,22 +229,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(reported, QStringList{"the control broke"}, kWait);
         QVERIFY(session_->MediaControlsEnabled());
         // The film runs on: the transport buttons follow its state, as after any opening.
-        TSubtitlePanel& panel = *Play()->Panel1;
-        QTRY_COMPARE_WITH_TIMEOUT(Play()->ActMovie1->CurrentState(), int(TActiveMovie::Running),
+        TSubtitlePanel& panel = *test::Child<TSubtitlePanel>(Play(), "Panel1");
+        QTRY_COMPARE_WITH_TIMEOUT(Play()->Movie()->CurrentState(), int(TActiveMovie::Running),
                                   kWait);
         for (QToolButton* tool : panel.Tools())
-            QVERIFY2(tool->isEnabled() == (tool != panel.sbnPlay), qPrintable(tool->objectName()));
+            QVERIFY2(tool->isEnabled() == (tool != test::Child<QToolButton>(&panel, "sbnPlay")),
+                     qPrintable(tool->objectName()));
     }
 
     void hintsOfButtonsAndMenuItemsReachTheConsole() {
         OpenFilm();
         Play()->resize(400, Play()->height()); // wide enough for the whole tool row
-        TSubtitlePanel& panel = *Play()->Panel1;
-        Hover(panel.sbnHideWord);
-        Hover(panel.sbnUp);
-        panel.mnuSentRepCount->popup(panel.sbnConsole->mapToGlobal(QPoint()));
-        panel.mnuSentRepCount->setActiveAction(panel.mnuRep3);
-        panel.mnuSentRepCount->close();
+        TSubtitlePanel& panel = *test::Child<TSubtitlePanel>(Play(), "Panel1");
+        Hover(test::Child<QToolButton>(&panel, "sbnHideWord"));
+        Hover(test::Child<QToolButton>(&panel, "sbnUp"));
+        test::Child<QMenu>(&panel, "mnuSentRepCount")
+            ->popup(test::Child<QToolButton>(&panel, "sbnConsole")->mapToGlobal(QPoint()));
+        test::Child<QMenu>(&panel, "mnuSentRepCount")
+            ->setActiveAction(test::Child<QAction>(&panel, "mnuRep3"));
+        test::Child<QMenu>(&panel, "mnuSentRepCount")->close();
         const QStringList hints = host_.calls.filter("ShowHint");
         // Leaving a button and closing the menu clear the hint.
         QCOMPARE(hints, QStringList({"ShowHint 部份隱藏單字", "ShowHint ", "ShowHint 上一句",
@@ -252,10 +259,10 @@ private slots:
         OpenFilm();
         TfrmPlayWindow* window = Play();
         QVERIFY(!window->SubtitlesLoaded);
-        QVERIFY(!window->Timer1->isActive());
-        QVERIFY(!window->Panel1->sbnListen->isEnabled());
-        QVERIFY(!window->Panel1->sbnTest->isEnabled());
-        QVERIFY(window->Panel1->sbnPause->isEnabled());
+        QVERIFY(!test::Child<QTimer>(window, "Timer1")->isActive());
+        QVERIFY(!test::Child<QToolButton>(window, "sbnListen")->isEnabled());
+        QVERIFY(!test::Child<QToolButton>(window, "sbnTest")->isEnabled());
+        QVERIFY(test::Child<QToolButton>(window, "sbnPause")->isEnabled());
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -266,8 +273,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         for (const Qt::Key key : {Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11})
             QTest::keyClick(window, key);
-        QTest::mouseClick(window->ActMovie1, Qt::RightButton);
-        window->Panel1->mnuCapture->trigger();
+        QTest::mouseClick(window->Movie(), Qt::RightButton);
+        test::Child<QAction>(window, "mnuCapture")->trigger();
         QCOMPARE(host_.calls,
                  QStringList({"AddFavourite", "OrganiseFavourites", "Capture", "ShowConsole",
                               QString("FilmMouseDown %1").arg(int(Qt::RightButton)), "Capture"}));
@@ -276,12 +283,12 @@ private slots:
     void panelButtonsDriveTheSession() {
         OpenFilm();
         TfrmPlayWindow* window = Play();
-        QVERIFY(!window->Panel1->sbnPlay->isEnabled());
-        window->Panel1->sbnPause->click();
-        QTRY_COMPARE_WITH_TIMEOUT(window->ActMovie1->CurrentState(), int(TActiveMovie::Paused),
+        QVERIFY(!test::Child<QToolButton>(window, "sbnPlay")->isEnabled());
+        test::Child<QToolButton>(window, "sbnPause")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(window->Movie()->CurrentState(), int(TActiveMovie::Paused),
                                   kWait);
-        QVERIFY(window->Panel1->sbnPlay->isEnabled());
-        QVERIFY(!window->Panel1->sbnPause->isEnabled());
+        QVERIFY(test::Child<QToolButton>(window, "sbnPlay")->isEnabled());
+        QVERIFY(!test::Child<QToolButton>(window, "sbnPause")->isEnabled());
         // The play window's close box closes the film.
         window->close();
         QVERIFY(!session_->MediaControlsEnabled());
@@ -299,7 +306,7 @@ private slots:
         }
         OpenFilm();
         QSignalSpy requests(Play(), &TfrmPlayWindow::GlossaryRequested);
-        Play()->Panel1->sbnGlossary->click();
+        test::Child<QToolButton>(Play(), "sbnGlossary")->click();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0], (QVariantList{QString("words.xdb"), 3}));
     }
@@ -311,12 +318,12 @@ private slots:
         Register(test::SubtitlesInFilmsFolder(TAVORA_PLAYWINDOW_FIXTURES_DIR "/four"));
         OpenFilm();
         TfrmPlayWindow* window = Play();
-        TActiveMovie* movie = window->ActMovie1;
-        window->Panel1->sbnPause->click();
+        TActiveMovie* movie = window->Movie();
+        test::Child<QToolButton>(window, "sbnPause")->click();
         QTRY_COMPARE_WITH_TIMEOUT(movie->CurrentState(), int(TActiveMovie::Paused), kWait);
         movie->SetCurrentPosition(0.0);
-        QVERIFY(!window->Panel1->mnuAutoPause->isChecked());
-        window->Panel1->mnuAutoPause->trigger();
+        QVERIFY(!test::Child<QAction>(window, "mnuAutoPause")->isChecked());
+        test::Child<QAction>(window, "mnuAutoPause")->trigger();
         {
             Registry registry;
             QVERIFY(registry.OpenKey(SettingsKey, false));
@@ -334,8 +341,8 @@ private slots:
         const double ends[] = {0.8, 1.4, 2.0};
         const QByteArray sentences[] = {"One.", "Two.", "Three."};
         for (int i = 0; i < 3; ++i) {
-            QVERIFY(window->Panel1->sbnPlay->isEnabled());
-            window->Panel1->sbnPlay->click();
+            QVERIFY(test::Child<QToolButton>(window, "sbnPlay")->isEnabled());
+            test::Child<QToolButton>(window, "sbnPlay")->click();
             QTRY_COMPARE_WITH_TIMEOUT(movie->CurrentState(), int(TActiveMovie::Running), kWait);
             QTRY_COMPARE_WITH_TIMEOUT(movie->CurrentState(), int(TActiveMovie::Paused), kWait);
             QVERIFY2(reached >= ends[i] - 0.1 && reached < ends[i] + 0.15,
@@ -346,7 +353,7 @@ private slots:
             QCOMPARE(movie->CurrentState(), int(TActiveMovie::Paused));
             QCOMPARE(Shown(*window), sentences[i]);
         }
-        window->Panel1->sbnPlay->click();
+        test::Child<QToolButton>(window, "sbnPlay")->click();
         QTRY_COMPARE_WITH_TIMEOUT(Shown(*window), QByteArray("Four."), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(movie->CurrentState(), int(TActiveMovie::Stopped), kWait);
     }
@@ -359,20 +366,23 @@ private slots:
             registry.WriteInteger("AutoPause", 1);
         }
         OpenFilm();
-        TSubtitlePanel& panel = *Play()->Panel1;
-        QVERIFY(panel.mnuAutoPause->isCheckable());
-        QVERIFY(panel.mnuAutoPause->isChecked());
-        QCOMPARE(panel.mnuAutoPause->text(), QString("句末暫停"));
-        const QList<QAction*> items = panel.PopupMenu2->actions();
-        QCOMPARE(items.indexOf(panel.mnuAutoPause), items.indexOf(panel.mnuSetHideWord) + 1);
+        TSubtitlePanel& panel = *test::Child<TSubtitlePanel>(Play(), "Panel1");
+        QVERIFY(test::Child<QAction>(&panel, "mnuAutoPause")->isCheckable());
+        QVERIFY(test::Child<QAction>(&panel, "mnuAutoPause")->isChecked());
+        QCOMPARE(test::Child<QAction>(&panel, "mnuAutoPause")->text(), QString("句末暫停"));
+        const QList<QAction*> items = test::Child<QMenu>(&panel, "PopupMenu2")->actions();
+        QCOMPARE(items.indexOf(test::Child<QAction>(&panel, "mnuAutoPause")),
+                 items.indexOf(test::Child<QAction>(&panel, "mnuSetHideWord")) + 1);
         if (qEnvironmentVariableIsSet("TAVORA_MENU_PNG")) {
             Play()->resize(400, Play()->height());
             panel.sbnConsoleClick();
-            QTRY_VERIFY(panel.PopupMenu2->isVisible());
-            QVERIFY(panel.PopupMenu2->grab().save(qEnvironmentVariable("TAVORA_MENU_PNG")));
-            panel.PopupMenu2->close();
+            QTRY_VERIFY(test::Child<QMenu>(&panel, "PopupMenu2")->isVisible());
+            QVERIFY(test::Child<QMenu>(&panel, "PopupMenu2")
+                        ->grab()
+                        .save(qEnvironmentVariable("TAVORA_MENU_PNG")));
+            test::Child<QMenu>(&panel, "PopupMenu2")->close();
         }
-        panel.mnuAutoPause->trigger();
+        test::Child<QAction>(&panel, "mnuAutoPause")->trigger();
         Registry registry;
         QVERIFY(registry.OpenKey(SettingsKey, false));
         QCOMPARE(registry.TryReadInteger("AutoPause"), std::optional<uint32_t>(0));

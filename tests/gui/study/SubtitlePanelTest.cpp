@@ -3,6 +3,7 @@
 #include "study/SubtitlePanel.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 #include "media/ActiveMovie.h"
 #include "study/ChineseBand.h"
 #include "study/HiddenWords.h"
@@ -41,7 +42,7 @@ struct Rig {
     int shownIndex = -1;
     int playedTimes = 1;
     TSubtitleTicker ticker{subtitle, clock, shownIndex, playedTimes};
-    TSubtitleWordClick wordClick{*panel->lblSubTitle, *movie};
+    TSubtitleWordClick wordClick{*test::Child<TMLField>(panel, "lblSubTitle"), *movie};
     QTimer timer;
     bool hideWords = false;
 
@@ -62,11 +63,11 @@ struct Rig {
                 // The tick ends; the next one tries again.
             }
         });
-        QObject::connect(panel->mnuRepeatSent, &QAction::toggled,
+        QObject::connect(test::Child<QAction>(panel, "mnuRepeatSent"), &QAction::toggled,
                          [this](bool on) { ticker.RepeatMode = on; });
         QObject::connect(panel, &TSubtitlePanel::RepeatCountChosen,
                          [this](int times) { ticker.ChooseRepeatCount(times); });
-        QObject::connect(panel->lblSubTitle, &TMLField::OnMouseDown,
+        QObject::connect(test::Child<TMLField>(panel, "lblSubTitle"), &TMLField::OnMouseDown,
                          [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
                              wordClick.MouseDown(button, x, y);
                          });
@@ -88,15 +89,16 @@ struct Rig {
     // The English text the field shows: its runs, one line each.
     QByteArray Shown() const {
         QByteArrayList lines;
-        for (const TextRun& run : panel->lblSubTitle->Runs())
+        for (const TextRun& run : test::Child<TMLField>(panel, "lblSubTitle")->Runs())
             lines << QByteArray(run.Text, run.Len);
         return lines.join('\n');
     }
 
     // Client point of the byte at offset in the first line of the English text.
     QPoint PointAt(int offset) const {
-        const TextRun& run = panel->lblSubTitle->Runs()[0];
-        const auto measurer = panel->lblSubTitle->Measurer(panel->lblSubTitle->font());
+        const TextRun& run = test::Child<TMLField>(panel, "lblSubTitle")->Runs()[0];
+        const auto measurer = test::Child<TMLField>(panel, "lblSubTitle")
+                                  ->Measurer(test::Child<TMLField>(panel, "lblSubTitle")->font());
         int before = 0;
         int through = 0;
         measurer->Measure(run.Text, offset, &before);
@@ -164,28 +166,29 @@ private slots:
         for (QToolButton* button : panel.Tools())
             QVERIFY(!button->isEnabled());
         QCOMPARE(panel.height(), 87);
-        QCOMPARE(panel.pnlTools->height(), 31);
-        QCOMPARE(panel.lblSubTitle->height(), 87 - 31);
-        QCOMPARE(panel.lblSubTitle->Mode(), FD_mode(fdm_Wrap));
-        QVERIFY(panel.lblSubTitle->font().bold());
-        QCOMPARE(panel.lblSubTitle->font().pixelSize(), 16);
+        QCOMPARE(test::Child<QFrame>(&panel, "pnlTools")->height(), 31);
+        QCOMPARE(test::Child<TMLField>(&panel, "lblSubTitle")->height(), 87 - 31);
+        QCOMPARE(test::Child<TMLField>(&panel, "lblSubTitle")->Mode(), FD_mode(fdm_Wrap));
+        QVERIFY(test::Child<TMLField>(&panel, "lblSubTitle")->font().bold());
+        QCOMPARE(test::Child<TMLField>(&panel, "lblSubTitle")->font().pixelSize(), 16);
     }
 
     void repeatItemsCheckAndReport() {
         TSubtitlePanel panel;
-        QCOMPARE(panel.mnuRep2->statusTip(), QString("重覆句子兩次"));
-        QCOMPARE(panel.mnuRepN->statusTip(), QString("自行設定句子重覆次數"));
-        QVERIFY(panel.mnuRep2->isChecked());
+        QCOMPARE(test::Child<QAction>(&panel, "mnuRep2")->statusTip(), QString("重覆句子兩次"));
+        QCOMPARE(test::Child<QAction>(&panel, "mnuRepN")->statusTip(),
+                 QString("自行設定句子重覆次數"));
+        QVERIFY(test::Child<QAction>(&panel, "mnuRep2")->isChecked());
         QSignalSpy chosen(&panel, &TSubtitlePanel::RepeatCountChosen);
-        panel.mnuRep5->trigger();
+        test::Child<QAction>(&panel, "mnuRep5")->trigger();
         QCOMPARE(chosen.takeFirst().at(0).toInt(), 5);
-        QVERIFY(panel.mnuRep5->isChecked());
-        QVERIFY(!panel.mnuRep2->isChecked());
-        QVERIFY(!panel.mnuRepeatSent->isChecked());
-        panel.sbnOption->click();
-        QVERIFY(panel.mnuRepeatSent->isChecked());
-        panel.sbnOption->click();
-        QVERIFY(!panel.mnuRepeatSent->isChecked());
+        QVERIFY(test::Child<QAction>(&panel, "mnuRep5")->isChecked());
+        QVERIFY(!test::Child<QAction>(&panel, "mnuRep2")->isChecked());
+        QVERIFY(!test::Child<QAction>(&panel, "mnuRepeatSent")->isChecked());
+        test::Child<QToolButton>(&panel, "sbnOption")->click();
+        QVERIFY(test::Child<QAction>(&panel, "mnuRepeatSent")->isChecked());
+        test::Child<QToolButton>(&panel, "sbnOption")->click();
+        QVERIFY(!test::Child<QAction>(&panel, "mnuRepeatSent")->isChecked());
     }
 
     void longSentenceWrapsInsideTheField() {
@@ -197,13 +200,15 @@ private slots:
         for (int i = 0; i < 40; ++i)
             text += "Supercalifragilistic words go on and on ";
         panel.ShowEnglish(text);
-        QVERIFY(panel.lblSubTitle->RunCount() > 3);
-        for (const TextRun& run : panel.lblSubTitle->Runs()) {
+        QVERIFY(test::Child<TMLField>(&panel, "lblSubTitle")->RunCount() > 3);
+        for (const TextRun& run : test::Child<TMLField>(&panel, "lblSubTitle")->Runs()) {
             QVERIFY(run.Left >= 0);
-            QVERIFY2(run.Right < panel.lblSubTitle->width(), QByteArray(run.Text, run.Len));
+            QVERIFY2(run.Right < test::Child<TMLField>(&panel, "lblSubTitle")->width(),
+                     QByteArray(run.Text, run.Len));
         }
         // The field never reaches into the tool row, whatever it holds.
-        QVERIFY(panel.lblSubTitle->geometry().bottom() < panel.pnlTools->geometry().top());
+        QVERIFY(test::Child<TMLField>(&panel, "lblSubTitle")->geometry().bottom() <
+                test::Child<QFrame>(&panel, "pnlTools")->geometry().top());
     }
 
     void showsTheSentenceAtThePosition() {
@@ -229,11 +234,11 @@ private slots:
         rig.PauseAt(0.5);
         QTRY_COMPARE_WITH_TIMEOUT(rig.Shown(), Morning, kWait);
         QCOMPARE(rig.band->lblChiText->text(), QString());
-        rig.panel->sbnChiText->click();
+        test::Child<QToolButton>(rig.panel, "sbnChiText")->click();
         rig.shownIndex = -1;
         QTRY_COMPARE_WITH_TIMEOUT(rig.band->lblChiText->text(), QString("早安，我停不下來。"),
                                   kWait);
-        rig.panel->sbnEngText->click();
+        test::Child<QToolButton>(rig.panel, "sbnEngText")->click();
         rig.shownIndex = -1;
         QTRY_COMPARE_WITH_TIMEOUT(rig.Shown(), QByteArray(), kWait);
     }
@@ -263,8 +268,8 @@ private slots:
         rig.Open();
         rig.PauseAt(0.0);
         rig.shownIndex = -1;
-        rig.panel->sbnOption->click();
-        rig.panel->mnuRep2->trigger();
+        test::Child<QToolButton>(rig.panel, "sbnOption")->click();
+        test::Child<QAction>(rig.panel, "mnuRep2")->trigger();
         QList<double> jumps;
         QObject::connect(rig.movie, &TActiveMovie::OnPositionChange, [&](double, double to) {
             if (to > 0.01 && to < 2.9)
@@ -303,7 +308,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.Shown(), Morning, kWait);
         QCOMPARE(rig.movie->CurrentState(), int(TActiveMovie::Running));
         QSignalSpy picked(&rig.wordClick, &TSubtitleWordClick::WordPicked);
-        TMLField* field = rig.panel->lblSubTitle;
+        TMLField* field = test::Child<TMLField>(rig.panel, "lblSubTitle");
 
         QTest::mouseClick(field, Qt::LeftButton, {}, rig.PointAt(Morning.indexOf("can't") + 3));
         QCOMPARE(rig.wordClick.LastPickedWord(), QByteArray("can't"));

@@ -2,6 +2,7 @@
 #include "vcdplayer/Console.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 #include "core/PlayerSession.h"
 #include "core/SessionPlayWindow.h"
 #include "media/ActiveMovie.h"
@@ -37,11 +38,16 @@ class LindelConsoleTest : public QObject {
 
     std::unique_ptr<TfrmConsole> console_;
 
+    template <typename T> T* Find(const QString& name) const {
+
+        return tavora::test::Child<T>(console_.get(), name);
+    }
+
     TActiveMovie* Movie() const { return console_->Session().Movie(); }
-    QString Panel(int i) const { return console_->StatusPanels[i]->text(); }
+    QString Panel(int i) const { return Find<QLabel>(QString("StatusPanels[%1]").arg(i))->text(); }
 
     void WaitOpened() {
-        QTRY_VERIFY_WITH_TIMEOUT(console_->sbnPlayWindow->isEnabled(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QToolButton>("sbnPlayWindow")->isEnabled(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Running), kWait);
     }
 
@@ -56,15 +62,18 @@ class LindelConsoleTest : public QObject {
     void ExpectNoFilm() {
         QVERIFY(!Movie());
         for (QWidget* control : std::initializer_list<QWidget*>{
-                 console_->sbnPlay, console_->sbnPause, console_->sbnStop, console_->sbnPlayWindow,
-                 console_->sbnCapture, console_->tbrVolumn, console_->tbrPosition})
+                 Find<QToolButton>("sbnPlay"), Find<QToolButton>("sbnPause"),
+                 Find<QToolButton>("sbnStop"), Find<QToolButton>("sbnPlayWindow"),
+                 Find<QToolButton>("sbnCapture"), Find<QSlider>("tbrVolumn"),
+                 Find<QSlider>("tbrPosition")})
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
-        for (QWidget* control : {console_->sbnOpen, console_->sbnAutoOpen, console_->sbnClose,
-                                 console_->sbnOption, console_->sbnHelp, console_->sbnAbout})
+        for (QWidget* control : {Find<QToolButton>("sbnOpen"), Find<QToolButton>("sbnAutoOpen"),
+                                 Find<QToolButton>("sbnClose"), Find<QToolButton>("sbnOption"),
+                                 Find<QToolButton>("sbnHelp"), Find<QToolButton>("sbnAbout")})
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
         QCOMPARE(Panel(0), QString("總計: 00:00:00"));
         QCOMPARE(Panel(1), QString("現在: 00:00:00"));
-        QCOMPARE(console_->tbrPosition->value(), 0);
+        QCOMPARE(Find<QSlider>("tbrPosition")->value(), 0);
     }
 
 private slots:
@@ -89,11 +98,11 @@ private slots:
         QCOMPARE(console_->windowTitle(), QString("Lindel"));
         QCOMPARE(console_->width(), TfrmConsole::ConsoleWidth);
         QCOMPARE(console_->pos(), QPoint(0, 0));
-        QCOMPARE(console_->tbrVolumn->value(), 3);
+        QCOMPARE(Find<QSlider>("tbrVolumn")->value(), 3);
         QCOMPARE(Panel(1), QString("目前: 00:00:00"));
-        QCOMPARE(console_->RateItems.size(), 13);
-        QVERIFY(console_->RateItems[3]->isChecked());
-        QCOMPARE(console_->SizeItems.size(), 5);
+        QCOMPARE(Find<QMenu>("popRate")->actions().size(), 13);
+        QVERIFY(Find<QAction>("mnuR100")->isChecked());
+        QCOMPARE(Find<QMenu>("popScrSize")->actions().size(), 5);
         QCOMPARE(console_->Options().ScanSpeed, 15);
         // Keys do nothing without a film.
         console_->show();
@@ -143,31 +152,31 @@ private slots:
         QCOMPARE(window->windowTitle(), Film);
         QCOMPARE(window->size(), Movie()->size());
         QVERIFY(console_->PlayWindowFront());
-        QCOMPARE(console_->tbrPosition->maximum(), 3);
+        QCOMPARE(Find<QSlider>("tbrPosition")->maximum(), 3);
         // Position 3 of the bar is the table's -300.
         QCOMPARE(Movie()->Volume(), -300);
-        QCOMPARE(console_->tbrVolumn->toolTip(), QString("聲音大小:7"));
+        QCOMPARE(Find<QSlider>("tbrVolumn")->toolTip(), QString("聲音大小:7"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!console_->sbnPlay->isEnabled(), kWait);
-        QVERIFY(console_->sbnPause->isEnabled());
-        QVERIFY(console_->sbnStop->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!Find<QToolButton>("sbnPlay")->isEnabled(), kWait);
+        QVERIFY(Find<QToolButton>("sbnPause")->isEnabled());
+        QVERIFY(Find<QToolButton>("sbnStop")->isEnabled());
 
-        console_->sbnPause->click();
-        QTRY_VERIFY_WITH_TIMEOUT(console_->sbnPlay->isEnabled(), kWait);
-        QVERIFY(!console_->sbnPause->isEnabled());
-        QVERIFY(console_->sbnStop->isEnabled());
+        Find<QToolButton>("sbnPause")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QToolButton>("sbnPlay")->isEnabled(), kWait);
+        QVERIFY(!Find<QToolButton>("sbnPause")->isEnabled());
+        QVERIFY(Find<QToolButton>("sbnStop")->isEnabled());
 
-        console_->sbnStop->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!console_->sbnStop->isEnabled(), kWait);
-        QVERIFY(console_->sbnPlay->isEnabled());
-        QVERIFY(!console_->sbnPause->isEnabled());
+        Find<QToolButton>("sbnStop")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!Find<QToolButton>("sbnStop")->isEnabled(), kWait);
+        QVERIFY(Find<QToolButton>("sbnPlay")->isEnabled());
+        QVERIFY(!Find<QToolButton>("sbnPause")->isEnabled());
 
         QTRY_COMPARE_WITH_TIMEOUT(Panel(0), QString("總計: 00:00:03"), kWait);
         QCOMPARE(Panel(2), QString("開始: 00:00:00"));
         QCOMPARE(Panel(3), QString("結束: 00:00:03"));
         QVERIFY(Panel(1).startsWith("現在: 00:00:0"));
 
-        console_->sbnClose->click();
+        Find<QToolButton>("sbnClose")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window, kWait);
         ExpectNoFilm();
     }
@@ -175,22 +184,22 @@ private slots:
     void volumeBarFollowsTheTableFromTopToBottom() {
         console_->OpenFilm(Film);
         WaitOpened();
-        console_->tbrVolumn->setValue(10);
+        Find<QSlider>("tbrVolumn")->setValue(10);
         QCOMPARE(Movie()->Volume(), -10000);
-        QCOMPARE(console_->tbrVolumn->toolTip(), QString("聲音大小:0"));
-        console_->tbrVolumn->setValue(0);
+        QCOMPARE(Find<QSlider>("tbrVolumn")->toolTip(), QString("聲音大小:0"));
+        Find<QSlider>("tbrVolumn")->setValue(0);
         QCOMPARE(Movie()->Volume(), 0);
-        QCOMPARE(console_->tbrVolumn->toolTip(), QString("聲音大小:10"));
+        QCOMPARE(Find<QSlider>("tbrVolumn")->toolTip(), QString("聲音大小:10"));
     }
 
     void rateMenuTicksOnlyTheChosenRate() {
         console_->OpenFilm(Film);
         WaitOpened();
-        QAction* rate150 = console_->RateItems[4];
+        QAction* rate150 = Find<QAction>("mnuR150");
         QCOMPARE(rate150->text(), QString("150%"));
-        console_->popRate->triggered(rate150);
+        Find<QMenu>("popRate")->triggered(rate150);
         QCOMPARE(Movie()->Rate(), 1.5);
-        for (QAction* item : console_->RateItems)
+        for (QAction* item : Find<QMenu>("popRate")->actions())
             QCOMPARE(item->isChecked(), item == rate150);
     }
 
@@ -198,16 +207,16 @@ private slots:
         console_->show();
         console_->OpenFilm(Film);
         WaitOpened();
-        console_->sbnPause->click();
+        Find<QToolButton>("sbnPause")->click();
         QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Paused), kWait);
         PressKey(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentPosition(), Movie()->SelectionEnd(), kWait);
         PressKey(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentPosition(), 0.0, kWait);
         console_->Options().ScanSpeed = 2;
-        console_->sbnRScan->click();
+        Find<QToolButton>("sbnRScan")->click();
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 2) < 0.05, kWait);
-        console_->sbnPrev->click();
+        Find<QToolButton>("sbnPrev")->click();
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 1) < 0.05, kWait);
     }
 
@@ -247,8 +256,8 @@ private slots:
         QVERIFY(shown.startsWith("613, "));
         QVERIFY(shown.contains("此問題可能是: "));
         QVERIFY(console_->CurrentPlayWindow());
-        QVERIFY(!console_->sbnPlay->isEnabled());
-        QVERIFY(console_->sbnClose->isEnabled());
+        QVERIFY(!Find<QToolButton>("sbnPlay")->isEnabled());
+        QVERIFY(Find<QToolButton>("sbnClose")->isEnabled());
         console_->CloseFilm();
         QTRY_VERIFY_WITH_TIMEOUT(!console_->CurrentPlayWindow(), kWait);
         ExpectNoFilm();

@@ -2,6 +2,7 @@
 #include "vcdplayer/Option.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 #include "platform/MessagePump.h"
 #include "platform/Registry.h"
 #include "vcdplayer/Console.h"
@@ -364,7 +365,7 @@ private slots:
             }
         });
         watch.start(20);
-        console.sbnOption->click();
+        tavora::test::Child<QToolButton>(&console, "sbnOption")->click();
         QVERIFY(answered);
         QCOMPARE(console.Options().ScanSpeed, 90);
         QCOMPARE(console.Options().CaptureFrom, 0);

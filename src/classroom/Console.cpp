@@ -1,5 +1,6 @@
-#include "core/Console.h"
+#include "classroom/Console.h"
 
+#include "classroom/Layout.h"
 #include "core/About.h"
 #include "core/AddFavor.h"
 #include "core/Capture.h"
@@ -8,7 +9,6 @@
 #include "core/Favorite.h"
 #include "core/FilmFileDialog.h"
 #include "core/GoToPos.h"
-#include "core/Layout.h"
 #include "core/ShowPic.h"
 #include "core/Startup.h"
 #include "core/TimeFormat.h"
@@ -16,7 +16,6 @@
 #include "platform/Application.h"
 #include "platform/ErrorReport.h"
 #include "platform/HelpWindow.h"
-#include "platform/KeyPreview.h"
 #include "platform/MessagePump.h"
 
 #include <QActionGroup>
@@ -26,7 +25,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -37,7 +35,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <stdexcept>
-#include <type_traits>
 
 namespace tavora {
 
@@ -49,13 +46,11 @@ constexpr int ConsoleWidth = 485;
 constexpr int HelpContext = 100;
 constexpr int InitialVolume = 7;
 
-const char* const RateCaptions[TfrmConsole::RateCount] = {"20%",  "50%",  "80%",  "100%", "110%",
-                                                          "130%", "150%", "170%", "200%", "250%",
-                                                          "300%", "500%", "1000%"};
-const int NormalRate = 3; // "100%"
+const int NormalRateTag = 10; // "100%"
 
 const char* const SizeCaptions[5] = {"原始大小(&R)", "雙倍大小(&D)", "螢幕大小的1/1&6",
                                      "螢幕大小的1/&4", "螢幕大小的1/&2"};
+const char* const SizeNames[5] = {"Orignal", "Double", "1of16", "1of4", "1of2"};
 const char* const SizeChoices[5] = {"原始大小", "雙倍大小", "螢幕大小的 1/16", "螢幕大小的 1/4",
                                     "螢幕大小的 1/2"};
 
@@ -78,16 +73,23 @@ QLabel* NewTimeLabel(QWidget* parent, const QString& name, int pointSize) {
     return label;
 }
 
-QAction* NewAction(QObject* parent, const QString& text, const QString& hint = {}) {
+QAction* NewAction(QObject* parent, const QString& name, const QString& text) {
     auto* action = new QAction(text, parent);
-    action->setStatusTip(hint);
+    action->setObjectName(name);
     return action;
 }
 
-QAction* NewCheckable(QObject* parent, const QString& text, bool checked) {
-    auto* action = NewAction(parent, text);
+QAction* NewCheckable(QObject* parent, const QString& name, const QString& text, bool checked) {
+    auto* action = NewAction(parent, name, text);
     action->setCheckable(true);
     action->setChecked(checked);
+    return action;
+}
+
+// A menu item added to the menu, named as the handlers know it.
+QAction* AddItem(QMenu* menu, const QString& name, const QString& text) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
     return action;
 }
 
@@ -127,6 +129,7 @@ TfrmConsole::TfrmConsole(ConsoleParts parts, QWidget* parent)
     mnuPrint->setVisible(Startup.StudyFeatures);
     setWindowTitle(Startup.ConsoleCaption);
     qApp->installEventFilter(this);
+    new ConsoleKeyPreview(this, [this](ConsoleKey command) { return HandleKey(command); });
 }
 
 TfrmConsole::~TfrmConsole() {
@@ -144,8 +147,10 @@ void TfrmConsole::CreateInfoPanel() {
     lblDuration = NewTimeLabel(Panel8, "lblDuration", 9);
     lblPosition = NewTimeLabel(Panel8, "lblPosition", 16);
     Label1 = new QLabel("起始:", Panel8);
+    Label1->setObjectName("Label1");
     lblStart = NewTimeLabel(Panel8, "lblStart", 9);
     Label2 = new QLabel("結束:", Panel8);
+    Label2->setObjectName("Label2");
     lblEnd = NewTimeLabel(Panel8, "lblEnd", 9);
     lblDuration->move(8, 11);
     lblPosition->move(110, 4);
@@ -155,15 +160,10 @@ void TfrmConsole::CreateInfoPanel() {
     lblEnd->move(300, 19);
 }
 
-QToolButton* TfrmConsole::NewButton(QWidget* row, const QString& hint, const QIcon& icon) {
-    auto* button = new QToolButton(row);
-    button->setAutoRaise(true);
-    button->setIcon(icon);
+QToolButton* TfrmConsole::NewButton(QWidget* row, const QString& name, const QString& hint,
+                                    const QIcon& icon) {
+    QToolButton* button = NewPictureButton(row, name, hint, icon, ButtonSize);
     button->setIconSize(QSize(18, 18));
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setFixedSize(ButtonSize, ButtonSize);
-    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -174,37 +174,40 @@ void TfrmConsole::CreateButtonRows() {
 
     ToolBar1 = NewPanel(central, ConsoleWidth, 0, "ToolBar1");
     ToolBar1->hide();
-    sbnOpen = NewButton(ToolBar1, "開啟檔案", I::Icon(I::Open));
-    sbnClose = NewButton(ToolBar1, "關閉檔案", I::Icon(I::Close));
+    sbnOpen = NewButton(ToolBar1, "sbnOpen", "開啟檔案", I::Icon(I::Open));
+    sbnClose = NewButton(ToolBar1, "sbnClose", "關閉檔案", I::Icon(I::Close));
     cmbWindowSize = new QComboBox(ToolBar1);
+    cmbWindowSize->setObjectName("cmbWindowSize");
     for (const char* choice : SizeChoices)
         cmbWindowSize->addItem(choice);
 
     ToolBar2 = NewPanel(central, ConsoleWidth, rowHeight, "ToolBar2");
     ToolBar2->setFixedHeight(rowHeight);
-    sbnPlay = NewButton(ToolBar2, "播放(Ctrl+R)", I::Icon(I::Play));
-    sbnPause = NewButton(ToolBar2, "暫停(Ctrl+P)", I::Icon(I::Pause));
-    sbnStop = NewButton(ToolBar2, "停止(Ctrl+S)", I::Icon(I::Stop));
-    sbnRate = NewButton(ToolBar2, "播放速度", I::Icon(I::Rate));
+    sbnPlay = NewButton(ToolBar2, "sbnPlay", "播放(Ctrl+R)", I::Icon(I::Play));
+    sbnPause = NewButton(ToolBar2, "sbnPause", "暫停(Ctrl+P)", I::Icon(I::Pause));
+    sbnStop = NewButton(ToolBar2, "sbnStop", "停止(Ctrl+S)", I::Icon(I::Stop));
+    sbnRate = NewButton(ToolBar2, "sbnRate", "播放速度", I::Icon(I::Rate));
     sbnRate->setMouseTracking(true);
     Panel6 = NewPanel(ToolBar2, SpacerWidth, ButtonSize, "Panel6");
-    sbnFirst = NewButton(ToolBar2, "片頭(Ctrl+Shift+Left)", I::Icon(I::First));
-    sbnPrev = NewButton(ToolBar2, "往後(Ctrl+Left)", I::Icon(I::Prev));
-    sbnNext = NewButton(ToolBar2, "往前(Ctrl+Right)", I::Icon(I::Next));
-    sbnLast = NewButton(ToolBar2, "片尾(Ctrl+Shift+Right)", I::Icon(I::Last));
+    sbnFirst = NewButton(ToolBar2, "sbnFirst", "片頭(Ctrl+Shift+Left)", I::Icon(I::First));
+    sbnPrev = NewButton(ToolBar2, "sbnPrev", "往後(Ctrl+Left)", I::Icon(I::Prev));
+    sbnNext = NewButton(ToolBar2, "sbnNext", "往前(Ctrl+Right)", I::Icon(I::Next));
+    sbnLast = NewButton(ToolBar2, "sbnLast", "片尾(Ctrl+Shift+Right)", I::Icon(I::Last));
     Panel1 = NewPanel(ToolBar2, SpacerWidth, ButtonSize, "Panel1");
-    sbnFullScreen = NewButton(ToolBar2, "全螢幕", I::Icon(I::FullScreen));
-    sbnRepeat = NewButton(ToolBar2, "重覆播放", I::Icon(I::Repeat));
+    sbnFullScreen = NewButton(ToolBar2, "sbnFullScreen", "全螢幕", I::Icon(I::FullScreen));
+    sbnRepeat = NewButton(ToolBar2, "sbnRepeat", "重覆播放", I::Icon(I::Repeat));
     sbnRepeat->setCheckable(true);
     Panel7 = NewPanel(ToolBar2, SpacerWidth, ButtonSize, "Panel7");
-    sbnGoToBookMark = NewButton(ToolBar2, "我的最愛", I::Icon(I::GoToBookMark));
-    sbnAddBookMark = NewButton(ToolBar2, "增加我的最愛", I::Icon(I::AddBookMark));
+    sbnGoToBookMark = NewButton(ToolBar2, "sbnGoToBookMark", "我的最愛", I::Icon(I::GoToBookMark));
+    sbnAddBookMark = NewButton(ToolBar2, "sbnAddBookMark", "增加我的最愛", I::Icon(I::AddBookMark));
     Panel2 = NewPanel(ToolBar2, SpacerWidth, ButtonSize, "Panel2");
     Image1 = new QLabel(ToolBar2);
+    Image1->setObjectName("Image1");
     Image1->setPixmap(I::Icon(I::Speaker).pixmap(18, 18));
     Image1->setAlignment(Qt::AlignCenter);
     Image1->resize(22, ButtonSize);
     tbrVolumn = new QSlider(Qt::Horizontal, ToolBar2);
+    tbrVolumn->setObjectName("tbrVolumn");
     tbrVolumn->setRange(0, PlayerSession::VolumeSteps - 1);
     tbrVolumn->setPageStep(1);
     tbrVolumn->setTickPosition(QSlider::NoTicks);
@@ -212,6 +215,7 @@ void TfrmConsole::CreateButtonRows() {
     tbrVolumn->setStatusTip("聲音大小");
     tbrVolumn->resize(90, ButtonSize);
     Image2 = new QLabel(ToolBar2);
+    Image2->setObjectName("Image2");
     Image2->setPixmap(I::Icon(I::LoudSpeaker).pixmap(18, 18));
     Image2->setAlignment(Qt::AlignCenter);
     Image2->resize(22, ButtonSize);
@@ -219,11 +223,13 @@ void TfrmConsole::CreateButtonRows() {
 
     ToolBar3 = NewPanel(central, ConsoleWidth, rowHeight, "ToolBar3");
     ToolBar3->setFixedHeight(rowHeight);
-    sbnCapture = NewButton(ToolBar3, "抓取畫面", I::Icon(I::Capture));
-    sbnSelectionStart = NewButton(ToolBar3, "開始選擇", I::Icon(I::SelectionStart));
-    sbnSelectionEnd = NewButton(ToolBar3, "結束選擇", I::Icon(I::SelectionEnd));
-    sbnSelectionCancel = NewButton(ToolBar3, "取消選擇", I::Icon(I::SelectionCancel));
-    sbnGoTo = NewButton(ToolBar3, "到", I::Icon(I::GoTo));
+    sbnCapture = NewButton(ToolBar3, "sbnCapture", "抓取畫面", I::Icon(I::Capture));
+    sbnSelectionStart =
+        NewButton(ToolBar3, "sbnSelectionStart", "開始選擇", I::Icon(I::SelectionStart));
+    sbnSelectionEnd = NewButton(ToolBar3, "sbnSelectionEnd", "結束選擇", I::Icon(I::SelectionEnd));
+    sbnSelectionCancel =
+        NewButton(ToolBar3, "sbnSelectionCancel", "取消選擇", I::Icon(I::SelectionCancel));
+    sbnGoTo = NewButton(ToolBar3, "sbnGoTo", "到", I::Icon(I::GoTo));
     tbrPosition = new QSlider(Qt::Horizontal, ToolBar3);
     tbrPosition->setObjectName("tbrPosition");
     tbrPosition->setRange(0, 0);
@@ -233,97 +239,86 @@ void TfrmConsole::CreateButtonRows() {
     tbrPosition->resize(100, ButtonSize);
 
     StatusBar1 = statusBar();
+    StatusBar1->setObjectName("StatusBar1");
 }
 
 void TfrmConsole::CreateMenus() {
     QMenu* file = menuBar()->addMenu("檔案(&F)");
-    mnuOpen = file->addAction("開啟影片(&O)");
-    mnuAddFilm = file->addAction("加入影片(&N)…");
+    mnuOpen = AddItem(file, "mnuOpen", "開啟影片(&O)");
+    mnuAddFilm = AddItem(file, "mnuAddFilm", "加入影片(&N)…");
     mnuAddFilm->setVisible(Startup.ClassroomMode && parts_.addFilm);
-    mnuClose = file->addAction("關閉影片(&C)");
-    mnuWordHistory = file->addAction("單字查詢歷史");
-    mnuPrint = file->addAction("列印字幕(&F)");
-    mnuExit = file->addAction("離開(&X)");
+    mnuClose = AddItem(file, "mnuClose", "關閉影片(&C)");
+    mnuWordHistory = AddItem(file, "mnuWordHistory", "單字查詢歷史");
+    mnuPrint = AddItem(file, "mnuPrint", "列印字幕(&F)");
+    mnuExit = AddItem(file, "mnuExit", "離開(&X)");
 
     QMenu* view = menuBar()->addMenu("檢視(&V)");
     for (int tag = 0; tag < 5; ++tag) {
-        mnuSizes[tag] = NewCheckable(this, SizeCaptions[tag], false);
+        mnuSizes[tag] =
+            NewCheckable(this, QString("mnu") + SizeNames[tag], SizeCaptions[tag], false);
         view->addAction(mnuSizes[tag]);
     }
-    mnuFullScreen = view->addAction("全螢幕(&F)");
+    mnuFullScreen = AddItem(view, "mnuFullScreen", "全螢幕(&F)");
     mnuPanel = view->addMenu("版面設定(&P)");
-    mnuBasicPanel = NewCheckable(mnuPanel, "基本型(&B)", false);
-    mnuStandarPanel = NewCheckable(mnuPanel, "標準型(&S)", true);
-    mnuAdvancePanel = NewCheckable(mnuPanel, "加強型(&A)", false);
+    mnuPanel->setObjectName("mnuPanel");
+    mnuBasicPanel = NewCheckable(mnuPanel, "mnuBasicPanel", "基本型(&B)", false);
+    mnuStandarPanel = NewCheckable(mnuPanel, "mnuStandarPanel", "標準型(&S)", true);
+    mnuAdvancePanel = NewCheckable(mnuPanel, "mnuAdvancePanel", "加強型(&A)", false);
     mnuPanel->addActions({mnuBasicPanel, mnuStandarPanel, mnuAdvancePanel});
     mnuRate = view->addMenu("播放速度(&S)");
-    for (int i = 0; i < RateCount; ++i) {
-        mnuRates[i] = NewCheckable(mnuRate, RateCaptions[i], i == NormalRate);
-        mnuRates[i]->setData(RateTags[i]);
-        mnuRate->addAction(mnuRates[i]);
-    }
+    mnuRate->setObjectName("mnuRate");
+    mnuRates = AddRateItems(mnuRate, RateTags, NormalRateTag, "mnu");
 
     mnuBookMark = menuBar()->addMenu("我的最愛(&A)");
-    mnuAddBookMark = mnuBookMark->addAction("加到我的最愛(&A)");
-    mnuOBookMark = mnuBookMark->addAction("組織我的最愛(&O)");
+    mnuBookMark->setObjectName("mnuBookMark");
+    mnuAddBookMark = AddItem(mnuBookMark, "mnuAddBookMark", "加到我的最愛(&A)");
+    mnuOBookMark = AddItem(mnuBookMark, "mnuOBookMark", "組織我的最愛(&O)");
 
     QMenu* options = menuBar()->addMenu("選項(&O)");
-    mnuShowPicture = NewCheckable(options, "顯示抓取的圖形(&S)", true);
-    mnuFromScreen = NewCheckable(options, "從螢幕上抓取圖形(&R)", false);
-    mnuFromFile = NewCheckable(options, "從檔案中抓取圖形(&F)", true);
+    mnuShowPicture = NewCheckable(options, "mnuShowPicture", "顯示抓取的圖形(&S)", true);
+    mnuFromScreen = NewCheckable(options, "mnuFromScreen", "從螢幕上抓取圖形(&R)", false);
+    mnuFromFile = NewCheckable(options, "mnuFromFile", "從檔案中抓取圖形(&F)", true);
     auto* source = new QActionGroup(options);
     source->addAction(mnuFromScreen);
     source->addAction(mnuFromFile);
-    mnuStayOnTop = NewCheckable(options, "顯示在最上層(&T)", false);
+    mnuStayOnTop = NewCheckable(options, "mnuStayOnTop", "顯示在最上層(&T)", false);
     options->addActions({mnuShowPicture, mnuFromScreen, mnuFromFile, mnuStayOnTop});
 
     QMenu* help = menuBar()->addMenu("說明(&H)");
-    mnuHelpContext = help->addAction("內容(&C)");
-    mnuAbout = help->addAction("關於(&A)");
+    mnuHelpContext = AddItem(help, "mnuHelpContext", "內容(&C)");
+    mnuAbout = AddItem(help, "mnuAbout", "關於(&A)");
 
-    mnuSetHideWord = NewAction(this, "設定單字隱藏比例(&P)");
+    mnuSetHideWord = NewAction(this, "mnuSetHideWord", "設定單字隱藏比例(&P)");
     mnuSetHideWord->setVisible(false);
 }
 
 void TfrmConsole::CreateContextMenus() {
     PopupMenu1 = new QMenu(this);
-    mnuPopPlay = PopupMenu1->addAction("播放(Ctrl+&R)");
-    mnuPopPause = PopupMenu1->addAction("暫停(Ctrl+&P)");
-    mnuPopStop = PopupMenu1->addAction("停止(Ctrl+&S)");
+    PopupMenu1->setObjectName("PopupMenu1");
+    mnuPopPlay = AddItem(PopupMenu1, "mnuPopPlay", "播放(Ctrl+&R)");
+    mnuPopPause = AddItem(PopupMenu1, "mnuPopPause", "暫停(Ctrl+&P)");
+    mnuPopStop = AddItem(PopupMenu1, "mnuPopStop", "停止(Ctrl+&S)");
     PopupMenu1->addSeparator();
     for (int tag = 0; tag < 5; ++tag) {
-        mnuPopSizes[tag] = NewCheckable(PopupMenu1, SizeCaptions[tag], false);
+        mnuPopSizes[tag] =
+            NewCheckable(PopupMenu1, QString("mnuPop") + SizeNames[tag], SizeCaptions[tag], false);
         PopupMenu1->addAction(mnuPopSizes[tag]);
     }
-    mnuPopFullScreen = PopupMenu1->addAction("全螢幕(&F)");
+    mnuPopFullScreen = AddItem(PopupMenu1, "mnuPopFullScreen", "全螢幕(&F)");
     PopupMenu1->addSeparator();
-    mnuPopBasicPanel = NewCheckable(PopupMenu1, "基本型版面(&B)", false);
-    mnuPopStandarPanel = NewCheckable(PopupMenu1, "標準型版面(&S)", true);
-    mnuPopAdvancePanel = NewCheckable(PopupMenu1, "加強型版面(&A)", false);
+    mnuPopBasicPanel = NewCheckable(PopupMenu1, "mnuPopBasicPanel", "基本型版面(&B)", false);
+    mnuPopStandarPanel = NewCheckable(PopupMenu1, "mnuPopStandarPanel", "標準型版面(&S)", true);
+    mnuPopAdvancePanel = NewCheckable(PopupMenu1, "mnuPopAdvancePanel", "加強型版面(&A)", false);
     PopupMenu1->addActions({mnuPopBasicPanel, mnuPopStandarPanel, mnuPopAdvancePanel});
 
     pupRate = new QMenu(this);
-    for (int i = 0; i < RateCount; ++i) {
-        mnuPopRates[i] = NewCheckable(pupRate, RateCaptions[i], i == NormalRate);
-        mnuPopRates[i]->setData(RateTags[i]);
-        pupRate->addAction(mnuPopRates[i]);
-    }
+    pupRate->setObjectName("pupRate");
+    mnuPopRates = AddRateItems(pupRate, RateTags, NormalRateTag, "mnuPop");
 }
 
 void TfrmConsole::ConnectHandlers() {
-    auto onClick = [this](QToolButton* button, void (TfrmConsole::*handler)()) {
-        connect(button, &QToolButton::clicked, this, Guarded(this, handler));
-    };
-    auto onAction = [this](QAction* action, auto handler) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            RunGuarded([&] {
-                if constexpr (std::is_member_function_pointer_v<decltype(handler)>)
-                    (this->*handler)();
-                else
-                    handler();
-            });
-        });
-    };
+    auto onClick = [this](QToolButton* button, auto handler) { OnClick(button, this, handler); };
+    auto onAction = [this](QAction* action, auto handler) { OnTrigger(action, this, handler); };
     onClick(sbnOpen, &TfrmConsole::sbnOpenClick);
     onClick(sbnClose, &TfrmConsole::CloseFilm);
     onClick(sbnPlay, &TfrmConsole::sbnPlayClick);
@@ -349,6 +344,8 @@ void TfrmConsole::ConnectHandlers() {
     onAction(mnuOpen, &TfrmConsole::sbnOpenClick);
     onAction(mnuAddFilm, &TfrmConsole::mnuAddFilmClick);
     onAction(mnuClose, &TfrmConsole::CloseFilm);
+    onAction(mnuWordHistory, [this] { emit WordHistoryRequested(); });
+    onAction(mnuPrint, [this] { emit PrintRequested(); });
     onAction(mnuExit, &TfrmConsole::close);
     onAction(mnuFullScreen, &TfrmConsole::RestartMovie);
     onAction(mnuPopFullScreen, &TfrmConsole::RestartMovie);
@@ -396,7 +393,7 @@ void TfrmConsole::ConnectDialogs() {
     // The dialogs work on the open film; without one they do not open.
     auto withFilm = [this](auto* sender, auto signal, auto open) {
         connect(sender, signal, this, Guarded([this, open] {
-                    if (session_->Movie())
+                    if (session_->HasFilm())
                         open();
                 }));
     };
@@ -689,37 +686,53 @@ void TfrmConsole::RestartMovie() {
     session_->PlayFullScreen();
 }
 
-bool TfrmConsole::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    if (ctrl && shift && key == Qt::Key_Left) {
+bool TfrmConsole::HandleKey(ConsoleKey command) {
+    // Ctrl+R, Ctrl+P and Ctrl+S never reach a control, even while there is no film.
+    const bool controlCharacter =
+        command == ConsoleKey::Play || command == ConsoleKey::Pause || command == ConsoleKey::Stop;
+    if (!tbrPosition->isEnabled())
+        return controlCharacter;
+    switch (command) {
+    case ConsoleKey::First:
         sbnFirstClick();
-    } else if (ctrl && shift && key == Qt::Key_Right) {
+        break;
+    case ConsoleKey::Last:
         sbnLastClick();
-    } else if (ctrl && key == Qt::Key_R) {
+        break;
+    case ConsoleKey::Play:
         sbnPlayClick();
-    } else if (ctrl && key == Qt::Key_P) {
+        break;
+    case ConsoleKey::Pause:
         sbnPauseClick();
-    } else if (ctrl && key == Qt::Key_S) {
+        break;
+    case ConsoleKey::Stop:
         sbnStopClick();
-    } else if (ctrl && (key == Qt::Key_Left || key == Qt::Key_Right)) {
-        session_->ScanPress(key == Qt::Key_Left);
+        break;
+    case ConsoleKey::Back:
+    case ConsoleKey::Forward:
+        session_->ScanPress(command == ConsoleKey::Back);
         session_->ScanRelease();
-    } else {
-        if (!ctrl && key == Qt::Key_F8)
-            mnuAddBookMark->trigger();
-        else if (!ctrl && key == Qt::Key_F9)
-            mnuOBookMark->trigger();
-        else if (!ctrl && key == Qt::Key_F10)
-            sbnCapture->click();
-        else if (!ctrl && key == Qt::Key_F11 && CurrentPlayWindow()) {
-            CurrentPlayWindow()->raise();
-            CurrentPlayWindow()->activateWindow();
+        break;
+    case ConsoleKey::AddFavourite:
+        mnuAddBookMark->trigger();
+        break;
+    case ConsoleKey::Favourites:
+        mnuOBookMark->trigger();
+        break;
+    case ConsoleKey::Capture:
+        sbnCapture->click();
+        break;
+    case ConsoleKey::PlayWindow:
+        if (SessionPlayWindow* window = CurrentPlayWindow()) {
+            window->raise();
+            window->activateWindow();
             ConsoleActivated = false;
         }
-        return false;
+        break;
+    case ConsoleKey::None:
+        break;
     }
-    return true;
+    return IsControlCommand(command);
 }
 
 bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
@@ -739,20 +752,6 @@ bool TfrmConsole::eventFilter(QObject* watched, QEvent* event) {
         });
     } else if (watched == sbnRate && type == QEvent::MouseMove) {
         ratePoint_ = static_cast<QMouseEvent*>(event)->position().toPoint();
-    } else if (type == QEvent::KeyPress) {
-        // Key preview: the console sees a key before the control it was sent to.
-        if (!IsFirstKeyReceiver(watched, this))
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool controlCharacter =
-            key->modifiers() & Qt::ControlModifier &&
-            (key->key() == Qt::Key_P || key->key() == Qt::Key_R || key->key() == Qt::Key_S);
-        bool handled = false;
-        if (tbrPosition->isEnabled())
-            RunGuarded([&] { handled = HandleKey(key->key(), key->modifiers()); });
-        if (handled)
-            return true;
-        return controlCharacter;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "study/FilmRequest.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -11,14 +13,6 @@ namespace tavora {
 class PlayWindowHost;
 class PlayerSession;
 class SessionPlayWindow;
-
-// What the console's open command does in classroom mode: open a film, nothing, or let the user
-// look for a file instead.
-struct FilmRequest {
-    enum Result { Open, Cancel, Browse };
-    Result result = Cancel;
-    QString path; // native path of the film, valid with Open
-};
 
 // The parts of the classroom that the console uses but that live on the study side.
 struct ConsoleParts {

@@ -1,6 +1,6 @@
-#include "dictionary/Classroom.h"
+#include "classroom/Classroom.h"
 
-#include "core/Console.h"
+#include "classroom/Console.h"
 #include "dictionary/DictionaryPopups.h"
 #include "dictionary/EzMain.h"
 #include "dictionary/Glossary.h"
@@ -65,14 +65,13 @@ void InstallDictionaryWindows(TfrmConsole& console) {
     InstallSimpleDictionaryHooks();
     DictionaryStartHooks.ReleaseGlossary = ReleaseGlossary;
     CreateDictionaryPopups(&console);
-    QObject::connect(console.mnuWordHistory, &QAction::triggered, &console,
-                     Guarded([&console](bool) { TfrmWordHistory::Execute(&console); }));
+    QObject::connect(&console, &TfrmConsole::WordHistoryRequested, &console,
+                     Guarded([&console] { TfrmWordHistory::Execute(&console); }));
     SetFirstPrnPreviewParent(&console);
-    QObject::connect(console.mnuPrint, &QAction::triggered, &console, Guarded([&console](bool) {
-                         if (auto* window =
-                                 qobject_cast<TfrmPlayWindow*>(console.Session().PlayWindow()))
-                             window->PreviewSubtitles();
-                     }));
+    QObject::connect(&console, &TfrmConsole::PrintRequested, &console, Guarded([&console] {
+        if (auto* window = qobject_cast<TfrmPlayWindow*>(console.Session().PlayWindow()))
+            window->PreviewSubtitles();
+    }));
 }
 
 void LookUpClickedWord(const QByteArray& word, const QByteArray& sentence) {

@@ -1,6 +1,7 @@
-#include "core/Startup.h"
+#include "classroom/ClassroomStartup.h"
 
 #include "core/Discovery.h"
+#include "core/Startup.h"
 #include "platform/ProgramDir.h"
 
 #include <QFileInfo>

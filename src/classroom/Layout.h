@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
-
 namespace tavora {
 
 class TfrmConsole;
@@ -26,10 +22,6 @@ public:
     static void FitConsole(TfrmConsole& console);
     // Stacks the rows over the console's width.
     static void PlaceRows(TfrmConsole& console);
-
-    // Top-left corner that keeps a window of the frame wholly on a screen of the size, as far as
-    // it fits; a window larger than the screen goes to 0, 0.
-    static QPoint KeptOnScreen(const QRect& frame, const QSize& screen);
 };
 
 } // namespace tavora

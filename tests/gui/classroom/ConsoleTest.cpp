@@ -1,8 +1,11 @@
 // The classroom console driving the real playback control (audio "null") through its play
 // window, on tiny films made by the build.
-#include "core/Console.h"
+#include "classroom/Console.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
+#include "classroom/Classroom.h"
+#include "classroom/ClassroomStartup.h"
 #include "core/AddFavor.h"
 #include "core/Discovery.h"
 #include "core/Favorite.h"
@@ -10,7 +13,6 @@
 #include "core/GoToPos.h"
 #include "core/ShowPic.h"
 #include "core/Startup.h"
-#include "dictionary/Classroom.h"
 #include "media/ActiveMovie.h"
 #include "media/MovieSizeRule.h"
 #include "platform/MessagePump.h"
@@ -98,6 +100,16 @@ private:
         return qobject_cast<TfrmPlayWindow*>(console_->CurrentPlayWindow());
     }
     TActiveMovie* Movie() const { return console_->Session().Movie(); }
+    template <typename T> T* Find(const QString& name) const {
+        return test::Child<T>(console_.get(), name);
+    }
+    QAction* SizeItem(int tag) const {
+        const char* const names[] = {"mnuOrignal", "mnuDouble", "mnu1of16", "mnu1of4", "mnu1of2"};
+        return Find<QAction>(names[tag]);
+    }
+    QAction* RateItem(const char* prefix, int index) const {
+        return Find<QAction>(prefix + QString::number(TfrmConsole::RateTags[index] * 10));
+    }
 
     // Answers the next modal window with the handler (the default one closes it).
     void AnswerModal(std::function<void(QWidget*)> handler = {}) { onModal_ = std::move(handler); }
@@ -121,7 +133,7 @@ private:
 
     void OpenAndWait(const QString& path) {
         console_->OpenFilm(path);
-        QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QSlider>("tbrPosition")->isEnabled(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Running), kWait);
     }
 
@@ -199,15 +211,15 @@ private slots:
         QCOMPARE(console_->width(), 485);
         QCOMPARE(console_->pos(), QPoint(0, 0));
         QCOMPARE(console_->windowTitle(), QString("Lindel"));
-        for (QLabel* label :
-             {console_->lblDuration, console_->lblPosition, console_->lblStart, console_->lblEnd})
+        for (QLabel* label : {Find<QLabel>("lblDuration"), Find<QLabel>("lblPosition"),
+                              Find<QLabel>("lblStart"), Find<QLabel>("lblEnd")})
             QCOMPARE(label->text(), QString("00:00:00"));
-        QVERIFY(!console_->sbnPlay->isEnabled());
-        QVERIFY(!console_->tbrPosition->isEnabled());
-        QVERIFY(!console_->mnuRate->menuAction()->isEnabled());
-        QVERIFY(console_->mnuOpen->isEnabled());
+        QVERIFY(!Find<QToolButton>("sbnPlay")->isEnabled());
+        QVERIFY(!Find<QSlider>("tbrPosition")->isEnabled());
+        QVERIFY(!Find<QMenu>("mnuRate")->menuAction()->isEnabled());
+        QVERIFY(Find<QAction>("mnuOpen")->isEnabled());
         QVERIFY(!console_->Session().PositionTimer()->isActive());
-        QVERIFY(console_->mnuStandarPanel->isChecked());
+        QVERIFY(Find<QAction>("mnuStandarPanel")->isChecked());
         PressKey(Qt::Key_R, Qt::ControlModifier);
         PressKey(Qt::Key_Left, Qt::ControlModifier);
         QVERIFY(!console_->CurrentPlayWindow());
@@ -226,20 +238,20 @@ private slots:
     void openingFillsTheConsole() {
         OpenAndWait(Fixture("film.mpg"));
         QCOMPARE(Play()->windowTitle(), Fixture("film.mpg"));
-        QCOMPARE(console_->lblDuration->text(), QString("00:00:03"));
-        QCOMPARE(console_->lblStart->text(), QString("00:00:00"));
-        QCOMPARE(console_->lblEnd->text(), QString("00:00:03"));
-        QCOMPARE(console_->tbrPosition->maximum(), 3);
+        QCOMPARE(Find<QLabel>("lblDuration")->text(), QString("00:00:03"));
+        QCOMPARE(Find<QLabel>("lblStart")->text(), QString("00:00:00"));
+        QCOMPARE(Find<QLabel>("lblEnd")->text(), QString("00:00:03"));
+        QCOMPARE(Find<QSlider>("tbrPosition")->maximum(), 3);
         QCOMPARE(Movie()->SelectionEnd(), Movie()->Duration());
         QCOMPARE(Movie()->size(), QSize(160, 120));
         QCOMPARE(Play()->size(), QSize(160, 120)); // "no subtitle panel without study features"
-        QCOMPARE(console_->cmbWindowSize->currentIndex(), 0);
-        QVERIFY(console_->mnuSizes[0]->isChecked());
+        QCOMPARE(Find<QComboBox>("cmbWindowSize")->currentIndex(), 0);
+        QVERIFY(SizeItem(0)->isChecked());
         QVERIFY(console_->Session().PositionTimer()->isActive());
-        QVERIFY(!console_->sbnPlay->isEnabled());
-        QVERIFY(console_->sbnPause->isEnabled());
-        QVERIFY(console_->sbnStop->isEnabled());
-        QVERIFY(!Play()->Timer1->isActive());
+        QVERIFY(!Find<QToolButton>("sbnPlay")->isEnabled());
+        QVERIFY(Find<QToolButton>("sbnPause")->isEnabled());
+        QVERIFY(Find<QToolButton>("sbnStop")->isEnabled());
+        QVERIFY(!test::Child<QTimer>(Play(), "Timer1")->isActive());
     }
 
     void playPauseStopFollowTheControl() {
@@ -250,36 +262,36 @@ private slots:
             bool play, pause, stop;
         };
         const Step steps[] = {
-            {console_->sbnPause, TActiveMovie::Paused, true, false, true},
-            {console_->sbnStop, TActiveMovie::Stopped, true, false, false},
-            {console_->sbnPlay, TActiveMovie::Running, false, true, true},
+            {Find<QToolButton>("sbnPause"), TActiveMovie::Paused, true, false, true},
+            {Find<QToolButton>("sbnStop"), TActiveMovie::Stopped, true, false, false},
+            {Find<QToolButton>("sbnPlay"), TActiveMovie::Running, false, true, true},
         };
         for (const Step& step : steps) {
             QTest::mouseClick(step.button, Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), step.state, kWait);
-            QTRY_COMPARE_WITH_TIMEOUT(console_->sbnPlay->isEnabled(), step.play, kWait);
-            QCOMPARE(console_->mnuPopPlay->isEnabled(), step.play);
-            QCOMPARE(console_->sbnPause->isEnabled(), step.pause);
-            QCOMPARE(console_->mnuPopPause->isEnabled(), step.pause);
-            QCOMPARE(console_->sbnStop->isEnabled(), step.stop);
-            QCOMPARE(console_->mnuPopStop->isEnabled(), step.stop);
+            QTRY_COMPARE_WITH_TIMEOUT(Find<QToolButton>("sbnPlay")->isEnabled(), step.play, kWait);
+            QCOMPARE(Find<QAction>("mnuPopPlay")->isEnabled(), step.play);
+            QCOMPARE(Find<QToolButton>("sbnPause")->isEnabled(), step.pause);
+            QCOMPARE(Find<QAction>("mnuPopPause")->isEnabled(), step.pause);
+            QCOMPARE(Find<QToolButton>("sbnStop")->isEnabled(), step.stop);
+            QCOMPARE(Find<QAction>("mnuPopStop")->isEnabled(), step.stop);
         }
     }
 
     void positionBarSeeksOnlyWhenTheUserMovesIt() {
         OpenAndWait(Fixture("film.mpg"));
         PauseAt(0.5);
-        console_->tbrPosition->setValue(2); // from code: no seek
+        Find<QSlider>("tbrPosition")->setValue(2); // from code: no seek
         PumpMessages();
         QVERIFY(qAbs(Movie()->CurrentPosition() - 0.5) < 0.05);
-        console_->tbrPosition->setFocus();
-        QTest::keyClick(console_->tbrPosition, Qt::Key_End); // the user: to the last second
+        Find<QSlider>("tbrPosition")->setFocus();
+        QTest::keyClick(Find<QSlider>("tbrPosition"), Qt::Key_End); // the user: to the last second
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 3.0) < 0.05, kWait);
-        console_->tbrPosition->setSliderPosition(1); // a drag
+        Find<QSlider>("tbrPosition")->setSliderPosition(1); // a drag
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 1.0) < 0.05, kWait);
         console_->Session().PositionTimerTimer();
-        QCOMPARE(console_->tbrPosition->value(), 1);
-        QCOMPARE(console_->lblPosition->text(), QString("00:00:01"));
+        QCOMPARE(Find<QSlider>("tbrPosition")->value(), 1);
+        QCOMPARE(Find<QLabel>("lblPosition")->text(), QString("00:00:01"));
     }
 
     void scanningMovesOneSecondPerClick_data() {
@@ -300,7 +312,8 @@ private slots:
         console_->mnuAdvancePanelClick();
         OpenAndWait(Fixture("film.mpg"));
         PauseAt(from);
-        QToolButton* button = backward ? console_->sbnPrev : console_->sbnNext;
+        QToolButton* button =
+            backward ? Find<QToolButton>("sbnPrev") : Find<QToolButton>("sbnNext");
         QTest::mousePress(button, Qt::MouseButton(mouseButton));
         QVERIFY(console_->Session().ScanTimer()->isActive());
         QTest::mouseRelease(button, Qt::MouseButton(mouseButton));
@@ -314,7 +327,7 @@ private slots:
         OpenAndWait(Fixture("film.mpg"));
         PauseAt(0.5);
         // The window system turns the second press into a double click.
-        QWidget* button = console_->sbnNext;
+        QWidget* button = Find<QToolButton>("sbnNext");
         QTest::mouseDClick(console_->windowHandle(), Qt::LeftButton, {},
                            button->mapTo(console_.get(), button->rect().center()));
         QVERIFY(!console_->Session().ScanTimer()->isActive());
@@ -349,20 +362,20 @@ private slots:
         console_->mnuAdvancePanelClick();
         OpenAndWait(Fixture("film.mpg"));
         PauseAt(1.2);
-        QTest::mouseClick(console_->sbnSelectionStart, Qt::LeftButton);
-        QCOMPARE(console_->lblStart->text(), QString("00:00:01"));
+        QTest::mouseClick(Find<QToolButton>("sbnSelectionStart"), Qt::LeftButton);
+        QCOMPARE(Find<QLabel>("lblStart")->text(), QString("00:00:01"));
         PauseAt(2.6);
-        QTest::mouseClick(console_->sbnSelectionEnd, Qt::LeftButton);
-        QCOMPARE(console_->lblEnd->text(), QString("00:00:02"));
+        QTest::mouseClick(Find<QToolButton>("sbnSelectionEnd"), Qt::LeftButton);
+        QCOMPARE(Find<QLabel>("lblEnd")->text(), QString("00:00:02"));
         QVERIFY(qAbs(Movie()->SelectionStart() - 1.2) < 0.05);
         QVERIFY(qAbs(Movie()->SelectionEnd() - 2.6) < 0.05);
-        QTest::mouseClick(console_->sbnFirst, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>("sbnFirst"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(Movie()->CurrentPosition() - 1.2) < 0.05, kWait);
-        QTest::mouseClick(console_->sbnSelectionCancel, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>("sbnSelectionCancel"), Qt::LeftButton);
         QCOMPARE(Movie()->SelectionStart(), 0.0);
         QCOMPARE(Movie()->SelectionEnd(), Movie()->Duration());
-        QCOMPARE(console_->lblStart->text(), QString("00:00:00"));
-        QCOMPARE(console_->lblEnd->text(), QString("00:00:03"));
+        QCOMPARE(Find<QLabel>("lblStart")->text(), QString("00:00:00"));
+        QCOMPARE(Find<QLabel>("lblEnd")->text(), QString("00:00:03"));
     }
 
     void keysDriveTheFilm() {
@@ -384,42 +397,42 @@ private slots:
         console_->PopRateItemClick(1);
         QCOMPARE(Movie()->Rate(), 0.5);
         for (int i = 0; i < TfrmConsole::RateCount; ++i) {
-            QCOMPARE(console_->mnuRates[i]->isChecked(), i == 1);
-            QCOMPARE(console_->mnuPopRates[i]->isChecked(), i == 1);
+            QCOMPARE(RateItem("mnu", i)->isChecked(), i == 1);
+            QCOMPARE(RateItem("mnuPop", i)->isChecked(), i == 1);
         }
-        console_->mnuRates[12]->trigger();
+        RateItem("mnu", 12)->trigger();
         QCOMPARE(Movie()->Rate(), 10.0);
-        QVERIFY(console_->mnuRates[12]->isChecked());
-        QVERIFY(!console_->mnuRates[1]->isChecked());
-        emit console_->pupRate->aboutToShow();
-        QVERIFY(console_->mnuPopRates[12]->isChecked());
-        QVERIFY(!console_->mnuPopRates[1]->isChecked());
+        QVERIFY(RateItem("mnu", 12)->isChecked());
+        QVERIFY(!RateItem("mnu", 1)->isChecked());
+        emit Find<QMenu>("pupRate")->aboutToShow();
+        QVERIFY(RateItem("mnuPop", 12)->isChecked());
+        QVERIFY(!RateItem("mnuPop", 1)->isChecked());
     }
 
     void volumeBarSetsTheControl() {
-        console_->tbrVolumn->setValue(3);
+        Find<QSlider>("tbrVolumn")->setValue(3);
         OpenAndWait(Fixture("film.mpg"));
         QCOMPARE(Movie()->Volume(), -1500); // "the bar's volume applies to a new film"
         const int positions[] = {0, 1, 6, 10};
         for (const int position : positions) {
-            console_->tbrVolumn->setValue(position);
+            Find<QSlider>("tbrVolumn")->setValue(position);
             QCOMPARE(Movie()->Volume(), PlayerSession::VolumeTable[position]);
         }
         // Another volume bar (a study window's) moves the console's with it.
         console_->Session().SetVolumeStep(4);
-        QCOMPARE(console_->tbrVolumn->value(), 4);
+        QCOMPARE(Find<QSlider>("tbrVolumn")->value(), 4);
         QCOMPARE(Movie()->Volume(), PlayerSession::VolumeTable[4]);
     }
 
     void repeatCarriesOverToTheNextFilm() {
         OpenAndWait(Fixture("film.mpg"));
         QCOMPARE(Movie()->PlayCount(), 1);
-        QTest::mouseClick(console_->sbnRepeat, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>("sbnRepeat"), Qt::LeftButton);
         QCOMPARE(Movie()->PlayCount(), 0);
         console_->CloseFilm();
         OpenAndWait(Fixture("film.avi"));
         QCOMPARE(Movie()->PlayCount(), 0);
-        QTest::mouseClick(console_->sbnRepeat, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>("sbnRepeat"), Qt::LeftButton);
         QCOMPARE(Movie()->PlayCount(), 1);
     }
 
@@ -456,22 +469,24 @@ private slots:
         auto left = [&](QWidget* widget) {
             return widget->isVisibleTo(console_.get()) ? widget->x() : -1;
         };
-        QCOMPARE(console_->Panel8->isVisibleTo(console_.get()), info);
+        QCOMPARE(Find<QFrame>("Panel8")->isVisibleTo(console_.get()), info);
         QCOMPARE(console_->height() - basicHeight, info ? 37 : 0);
         QCOMPARE(console_->width(), width);
-        QCOMPARE(left(console_->sbnRate), 75);
-        QCOMPARE(left(console_->sbnFullScreen), fullScreenLeft);
-        QCOMPARE(left(console_->sbnRepeat), fullScreenLeft < 0 ? -1 : fullScreenLeft + 25);
-        QCOMPARE(left(console_->sbnFirst), firstLeft);
-        QCOMPARE(left(console_->sbnAddBookMark), firstLeft < 0 ? -1 : 290);
-        QCOMPARE(left(console_->sbnCapture), captureLeft);
-        QCOMPARE(left(console_->sbnGoTo), goToLeft);
-        QCOMPARE(left(console_->Image1), imageLeft);
-        QCOMPARE(left(console_->tbrPosition), positionLeft);
-        QCOMPARE(console_->tbrPosition->geometry().right() + 1, console_->ToolBar3->width() - 5);
-        QCOMPARE(console_->mnuBasicPanel->isChecked(), kind == 0);
-        QCOMPARE(console_->mnuStandarPanel->isChecked(), kind == 1);
-        QCOMPARE(console_->mnuAdvancePanel->isChecked(), kind == 2);
+        QCOMPARE(left(Find<QToolButton>("sbnRate")), 75);
+        QCOMPARE(left(Find<QToolButton>("sbnFullScreen")), fullScreenLeft);
+        QCOMPARE(left(Find<QToolButton>("sbnRepeat")),
+                 fullScreenLeft < 0 ? -1 : fullScreenLeft + 25);
+        QCOMPARE(left(Find<QToolButton>("sbnFirst")), firstLeft);
+        QCOMPARE(left(Find<QToolButton>("sbnAddBookMark")), firstLeft < 0 ? -1 : 290);
+        QCOMPARE(left(Find<QToolButton>("sbnCapture")), captureLeft);
+        QCOMPARE(left(Find<QToolButton>("sbnGoTo")), goToLeft);
+        QCOMPARE(left(Find<QLabel>("Image1")), imageLeft);
+        QCOMPARE(left(Find<QSlider>("tbrPosition")), positionLeft);
+        QCOMPARE(Find<QSlider>("tbrPosition")->geometry().right() + 1,
+                 Find<QFrame>("ToolBar3")->width() - 5);
+        QCOMPARE(Find<QAction>("mnuBasicPanel")->isChecked(), kind == 0);
+        QCOMPARE(Find<QAction>("mnuStandarPanel")->isChecked(), kind == 1);
+        QCOMPARE(Find<QAction>("mnuAdvancePanel")->isChecked(), kind == 2);
     }
 
     void layoutIsKeptBetweenRuns() {
@@ -485,10 +500,10 @@ private slots:
         console_->mnuBasicPanelClick();
         console_->close();
         MakeConsole();
-        QVERIFY(console_->mnuBasicPanel->isChecked());
-        QVERIFY(!console_->Panel8->isVisibleTo(console_.get()));
+        QVERIFY(Find<QAction>("mnuBasicPanel")->isChecked());
+        QVERIFY(!Find<QFrame>("Panel8")->isVisibleTo(console_.get()));
         QVERIFY(!Startup.StudyFeatures); // "plain player"
-        QVERIFY(!console_->mnuPrint->isVisible());
+        QVERIFY(!Find<QAction>("mnuPrint")->isVisible());
     }
 
     void windowSizes_data() {
@@ -505,8 +520,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Movie()->size(), movie, kWait);
         QTRY_COMPARE_WITH_TIMEOUT(Play()->size(), movie, kWait);
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(console_->mnuSizes[i]->isChecked(), i == tag);
-        QCOMPARE(console_->cmbWindowSize->currentIndex(), tag);
+            QCOMPARE(SizeItem(i)->isChecked(), i == tag);
+        QCOMPARE(Find<QComboBox>("cmbWindowSize")->currentIndex(), tag);
         const QRect frame = Play()->frameGeometry();
         QVERIFY(QRect(QPoint(0, 0), screen).contains(frame));
     }
@@ -524,13 +539,13 @@ private slots:
     void hintsOfTheConsoleAndItsPlayWindowGoToTheStatusBar() {
         Startup.StudyFeatures = true; // the play window has its subtitle panel
         OpenAndWait(Fixture("film.mpg"));
-        Hover(console_->sbnPlay);
-        QCOMPARE(console_->StatusBar1->currentMessage(), QString("播放(Ctrl+R)"));
-        Hover(console_->Panel8);
-        QCOMPARE(console_->StatusBar1->currentMessage(), QString());
+        Hover(Find<QToolButton>("sbnPlay"));
+        QCOMPARE(Find<QStatusBar>("StatusBar1")->currentMessage(), QString("播放(Ctrl+R)"));
+        Hover(Find<QFrame>("Panel8"));
+        QCOMPARE(Find<QStatusBar>("StatusBar1")->currentMessage(), QString());
         Play()->resize(400, Play()->height()); // wide enough for the whole tool row
-        Hover(Play()->Panel1->sbnHideWord);
-        QCOMPARE(console_->StatusBar1->currentMessage(), QString("部份隱藏單字"));
+        Hover(test::Child<QToolButton>(Play(), "sbnHideWord"));
+        QCOMPARE(Find<QStatusBar>("StatusBar1")->currentMessage(), QString("部份隱藏單字"));
     }
 
     void hiddenItemOpensTheHiddenWordSettings() {
@@ -553,7 +568,7 @@ private slots:
     void closeFilmReleasesThePlayWindow() {
         OpenAndWait(Fixture("film.mpg"));
         console_->CloseFilm();
-        QVERIFY(!console_->tbrPosition->isEnabled());
+        QVERIFY(!Find<QSlider>("tbrPosition")->isEnabled());
         QVERIFY(!console_->Session().PositionTimer()->isActive());
         QTRY_VERIFY(!console_->CurrentPlayWindow());
         QCOMPARE(PlayWindowCount(), 0);
@@ -563,7 +578,7 @@ private slots:
     void closingThePlayWindowClosesTheFilm() {
         OpenAndWait(Fixture("film.mpg"));
         Play()->close();
-        QVERIFY(!console_->sbnPlay->isEnabled());
+        QVERIFY(!Find<QToolButton>("sbnPlay")->isEnabled());
         QTRY_VERIFY(!console_->CurrentPlayWindow());
     }
 
@@ -573,7 +588,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(modalsSeen_.size(), 1, kWait);
         QVERIFY2(modalsSeen_.first().startsWith("QMessageBox: 613, "), qPrintable(modalsSeen_[0]));
         QVERIFY(modalsSeen_.first().contains("此問題可能是"));
-        QVERIFY(!console_->tbrPosition->isEnabled());
+        QVERIFY(!Find<QSlider>("tbrPosition")->isEnabled());
         console_->CloseFilm();
         QTRY_VERIFY(!console_->CurrentPlayWindow());
     }
@@ -606,7 +621,7 @@ private slots:
         QCOMPARE(Play()->Film.GlossaryChapter, goodTypes ? 3 : -1);
         QCOMPARE(Play()->Film.GlossaryFile, goodTypes ? QString("demo.xdb") : QString());
         QVERIFY(!Play()->SubtitlesLoaded); // "missing subtitle files: the film plays without"
-        QVERIFY(!Play()->Timer1->isActive());
+        QVERIFY(!test::Child<QTimer>(Play(), "Timer1")->isActive());
     }
 
     void filmSelectionCancelOpensNothing() {
@@ -641,7 +656,7 @@ private slots:
         QVERIFY(filters[1].startsWith("MPEG-1 (*.mpg; *.mpeg; *.mpv; *.mp2; *.mpa)"));
         QVERIFY(filters[7].startsWith("All Files(*.*)"));
         QVERIFY(!caseSensitive);
-        QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QSlider>("tbrPosition")->isEnabled(), kWait);
         QCOMPARE(Movie()->FileName(), Fixture("film.mpg"));
     }
 
@@ -651,7 +666,7 @@ private slots:
         const QString key = PutFilmOnDisc("vcd.dat");
         nextChoice_ = {FilmChoice::Ok, "Disc film", key.toLower()};
         console_->sbnOpenClick();
-        QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QSlider>("tbrPosition")->isEnabled(), kWait);
         QVERIFY(Movie()->FileName().endsWith("MPEGAV/AVSEQ01.DAT"));
         QTRY_COMPARE(PlayWindowCount(), 1);
         QVERIFY(modalsSeen_.isEmpty());
@@ -668,7 +683,7 @@ private slots:
         });
         console_->sbnOpenClick();
         QCOMPARE(modalsSeen_, QStringList{"QMessageBox: 請放入 Lost film 光碟片"});
-        QVERIFY(console_->tbrPosition->isEnabled()); // "the open film stays open"
+        QVERIFY(Find<QSlider>("tbrPosition")->isEnabled()); // "the open film stays open"
         QCOMPARE(Movie()->FileName(), Fixture("film.mpg"));
     }
 
@@ -710,15 +725,15 @@ private slots:
         console_->StartupOpen();
         QCOMPARE(modalsSeen_.size(), asks ? 1 : 0);
         if (opens)
-            QTRY_VERIFY_WITH_TIMEOUT(console_->tbrPosition->isEnabled(), kWait);
+            QTRY_VERIFY_WITH_TIMEOUT(Find<QSlider>("tbrPosition")->isEnabled(), kWait);
         else
             QVERIFY(!console_->CurrentPlayWindow());
     }
 
     void favouriteAndGoToCommandsNeedAFilmAndCloseWithIt() {
-        console_->mnuAddBookMark->trigger();
-        console_->mnuOBookMark->trigger();
-        QVERIFY(!console_->frmAddFavorites->isVisible());
+        Find<QAction>("mnuAddBookMark")->trigger();
+        Find<QAction>("mnuOBookMark")->trigger();
+        QVERIFY(!Find<TfrmAddFavorites>("TfrmAddFavorites")->isVisible());
         QVERIFY(modalsSeen_.isEmpty());
         OpenAndWait(Fixture("film.mpg"));
         Registry registry;
@@ -732,34 +747,35 @@ private slots:
         });
         PressKey(Qt::Key_F9, Qt::NoModifier);
         QCOMPARE(modalsSeen_, QStringList{"tavora::TfrmFavorites"});
-        QCOMPARE(console_->lblStart->text(), QString("00:00:01"));
-        QCOMPARE(console_->lblEnd->text(), QString("00:00:02"));
+        QCOMPARE(Find<QLabel>("lblStart")->text(), QString("00:00:01"));
+        QCOMPARE(Find<QLabel>("lblEnd")->text(), QString("00:00:02"));
         PressKey(Qt::Key_F8, Qt::NoModifier);
-        QVERIFY(console_->frmAddFavorites->isVisible());
-        console_->sbnGoTo->click();
-        QVERIFY(console_->frmGoTo->isVisible());
+        QVERIFY(Find<TfrmAddFavorites>("TfrmAddFavorites")->isVisible());
+        Find<QToolButton>("sbnGoTo")->click();
+        QVERIFY(Find<TfrmGoTo>("TfrmGoTo")->isVisible());
         console_->CloseFilm();
-        QVERIFY(!console_->frmAddFavorites->isVisible());
-        QVERIFY(!console_->frmGoTo->isVisible());
+        QVERIFY(!Find<TfrmAddFavorites>("TfrmAddFavorites")->isVisible());
+        QVERIFY(!Find<TfrmGoTo>("TfrmGoTo")->isVisible());
     }
 
     void captureFollowsTheOptionMenu() {
-        QVERIFY(console_->mnuFromFile->isChecked() && console_->mnuShowPicture->isChecked());
+        QVERIFY(Find<QAction>("mnuFromFile")->isChecked() &&
+                Find<QAction>("mnuShowPicture")->isChecked());
         OpenAndWait(Fixture("film.mpg"));
-        console_->mnuSizes[1]->trigger();
+        SizeItem(1)->trigger();
         PressKey(Qt::Key_F10, Qt::NoModifier);
-        QTRY_VERIFY(console_->frmShowPicture->isVisible());
-        QCOMPARE(console_->frmShowPicture->Picture().size(), QSize(160, 120));
-        console_->mnuFromScreen->trigger();
-        QVERIFY(!console_->mnuFromFile->isChecked());
-        console_->sbnCapture->click();
-        QCOMPARE(console_->frmShowPicture->Picture().size(), Movie()->size());
+        QTRY_VERIFY(Find<TfrmShowPicture>("TfrmShowPicture")->isVisible());
+        QCOMPARE(Find<TfrmShowPicture>("TfrmShowPicture")->Picture().size(), QSize(160, 120));
+        Find<QAction>("mnuFromScreen")->trigger();
+        QVERIFY(!Find<QAction>("mnuFromFile")->isChecked());
+        Find<QToolButton>("sbnCapture")->click();
+        QCOMPARE(Find<TfrmShowPicture>("TfrmShowPicture")->Picture().size(), Movie()->size());
         QCOMPARE(Movie()->size(), QSize(320, 240));
         // Without the picture window, the save dialog is offered.
-        console_->mnuShowPicture->trigger();
-        console_->sbnCapture->click();
+        Find<QAction>("mnuShowPicture")->trigger();
+        Find<QToolButton>("sbnCapture")->click();
         QCOMPARE(modalsSeen_, QStringList{"QFileDialog"});
-        console_->mnuAbout->trigger();
+        Find<QAction>("mnuAbout")->trigger();
         QCOMPARE(modalsSeen_, (QStringList{"QFileDialog", "tavora::TfrmAbout"}));
     }
 };

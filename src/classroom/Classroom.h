@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ConsoleParts.h"
+#include "classroom/ConsoleParts.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "core/Layout.h"
+#include "classroom/Layout.h"
 
-#include "core/Console.h"
+#include "classroom/Console.h"
 #include "core/Discovery.h"
 #include "platform/Registry.h"
 
@@ -109,16 +109,6 @@ void Layout::PlaceRows(TfrmConsole& c) {
     }
     c.tbrPosition->resize(std::max(0, c.ToolBar3->width() - c.tbrPosition->x() - RightMargin),
                           c.tbrPosition->height());
-}
-
-QPoint Layout::KeptOnScreen(const QRect& frame, const QSize& screen) {
-    int left = frame.left();
-    int top = frame.top();
-    if (left + frame.width() > screen.width())
-        left = screen.width() - frame.width();
-    if (top + frame.height() > screen.height())
-        top = screen.height() - frame.height();
-    return {std::max(0, left), std::max(0, top)};
 }
 
 } // namespace tavora

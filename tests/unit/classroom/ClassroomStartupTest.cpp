@@ -1,5 +1,6 @@
-#include "core/Startup.h"
+#include "classroom/ClassroomStartup.h"
 
+#include "core/Startup.h"
 #include "platform/ProgramDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/ConsoleParts.h"
+#include "classroom/ConsoleParts.h"
+#include "core/ConsoleKit.h"
 #include "core/PlayWindowHost.h"
 #include "core/PlayerSession.h"
 
@@ -31,8 +32,8 @@ void ShowPlayerMissing(QWidget* parent);
 
 // The classroom's control window: a view of its PlayerSession. Its buttons, menus and keys give
 // the session its commands; the session's signals set the time labels, the position bar and the
-// play/pause/stop state. Its controls are public so that the features that provide them
-// (favourites, go-to, capture, print, About, word history) can connect to them.
+// play/pause/stop state. What the classroom adds (word history, printing) it asks for through
+// signals; tests find its controls by their object names.
 class TfrmConsole : public QMainWindow, public PlayWindowHost {
     Q_OBJECT
 public:
@@ -91,9 +92,55 @@ public:
     void Capture() override;
     void ShowHint(const QString& hint) override;
 
+    // False once the console has been shown: the start-up opening ran (tests that open films
+    // of their own clear it before showing the console).
+    bool FirstShow = true;
+
+signals:
+    // The file menu's word history and print items.
+    void WordHistoryRequested();
+    void PrintRequested();
+    // In classroom mode at the first show, before the layout and the start-up opening.
+    void OpenDictionary();
+    // When the console closes, after the film.
+    void CloseDictionary();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // The layouts place the console's rows and buttons.
+    friend class Layout;
+
+    void CreateInfoPanel();
+    void CreateButtonRows();
+    void CreateMenus();
+    void CreateContextMenus();
+    void ConnectHandlers();
+    void CreateDialogs();
+    void ConnectDialogs();
+    void ConnectSession();
+    void EnableMediaControls(bool enabled);
+    void ShowMovieState(int state);
+    void ShowPosition(int seconds, double position);
+    void ShowFilmTimes(double duration, double selectionStart, double selectionEnd);
+    void ShowSelection(double selectionStart, double selectionEnd);
+    void ShowWindowSize(int size);
+    QToolButton* NewButton(QWidget* row, const QString& name, const QString& hint,
+                           const QIcon& icon);
+    QList<QObject*> MediaControls() const;
+    bool HandleKey(ConsoleKey command);
+    void ApplyRate(int index);
+    void CheckLayoutItem(QAction* item);
+    void RunFileDialog();
+    void ReopenWith(const QString& path);
+
     // The user came to the console by activating it (not through the play window).
     bool ConsoleActivated = false;
-    bool FirstShow = true;
     int SavedInfoHeight = 37;
 
     // Info panel.
@@ -155,7 +202,7 @@ public:
     QAction* mnuStandarPanel;
     QAction* mnuAdvancePanel;
     QMenu* mnuRate;
-    std::array<QAction*, RateCount> mnuRates; // mnu20 .. mnu1000
+    QList<QAction*> mnuRates; // mnu20 .. mnu1000
     QMenu* mnuBookMark;
     QAction* mnuAddBookMark;
     QAction* mnuOBookMark;
@@ -178,48 +225,12 @@ public:
     QAction* mnuPopStandarPanel;
     QAction* mnuPopAdvancePanel;
     QMenu* pupRate;
-    std::array<QAction*, RateCount> mnuPopRates;
+    QList<QAction*> mnuPopRates; // mnuPop20 .. mnuPop1000
 
     // Dialogs kept for the whole run; they follow the session's film.
     TfrmAddFavorites* frmAddFavorites;
     TfrmGoTo* frmGoTo;
     TfrmShowPicture* frmShowPicture;
-
-signals:
-    // In classroom mode at the first show, before the layout and the start-up opening.
-    void OpenDictionary();
-    // When the console closes, after the film.
-    void CloseDictionary();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
-    void CreateInfoPanel();
-    void CreateButtonRows();
-    void CreateMenus();
-    void CreateContextMenus();
-    void ConnectHandlers();
-    void CreateDialogs();
-    void ConnectDialogs();
-    void ConnectSession();
-    void EnableMediaControls(bool enabled);
-    void ShowMovieState(int state);
-    void ShowPosition(int seconds, double position);
-    void ShowFilmTimes(double duration, double selectionStart, double selectionEnd);
-    void ShowSelection(double selectionStart, double selectionEnd);
-    void ShowWindowSize(int size);
-    QToolButton* NewButton(QWidget* row, const QString& hint, const QIcon& icon);
-    QList<QObject*> MediaControls() const;
-    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
-    void ApplyRate(int index);
-    void CheckLayoutItem(QAction* item);
-    void RunFileDialog();
-    void ReopenWith(const QString& path);
 
     ConsoleParts parts_;
     std::unique_ptr<PlayerSession> session_;
