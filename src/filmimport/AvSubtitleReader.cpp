@@ -2,6 +2,7 @@
 
 #include "filmimport/AssText.h"
 #include "filmimport/AvInput.h"
+#include "filmimport/FilmImportLog.h"
 #include "filmimport/SrtReader.h"
 
 #include <algorithm>
@@ -61,6 +62,8 @@ public:
         }
         if (read != AVERROR_EOF)
             Fail(QStringLiteral("cannot be read to the end: %1").arg(AvErrorText(read)));
+        if (cues.isEmpty() && !firstError_.isEmpty())
+            Fail(firstError_);
         CloseOpenEnds(cues);
         return cues;
     }
@@ -70,10 +73,17 @@ private:
         AVSubtitle subtitle{};
         int got = 0;
         const int error = avcodec_decode_subtitle2(context_.get(), &subtitle, &got, &packet);
-        if (error < 0)
-            Fail(QStringLiteral("the cue at %1 s cannot be decoded: %2")
-                     .arg(Seconds(packet.pts), 0, 'f', 3)
-                     .arg(AvErrorText(error)));
+        // Some decoders refuse a cue that only clears the screen (SAMI's "&nbsp;"); a file of
+        // which no cue decodes is refused as a whole.
+        if (error < 0) {
+            const QString problem = QStringLiteral("the cue at %1 s cannot be decoded: %2")
+                                        .arg(Seconds(packet.pts), 0, 'f', 3)
+                                        .arg(AvErrorText(error));
+            qCInfo(lcFilmImport).noquote() << name_ << problem;
+            if (firstError_.isEmpty())
+                firstError_ = problem;
+            return;
+        }
         if (!got)
             return;
         const std::unique_ptr<AVSubtitle, decltype(&avsubtitle_free)> free(&subtitle,
@@ -128,6 +138,7 @@ private:
     AVStream* stream_;
     const QString& name_;
     CodecContext context_;
+    QString firstError_;
 };
 
 } // namespace

@@ -68,17 +68,14 @@ public:
             if (::link(Native(paths_[i]).constData(), Native(kept_[i]).constData()) != 0) {
                 const QString reason = QString::fromLocal8Bit(std::strerror(errno));
                 kept_[i].clear();
+                RemoveKept();
                 throw SubtitleError(
                     QStringLiteral("Cannot write %1: %2").arg(paths_[i], reason).toStdString());
             }
         }
     }
 
-    ~Replacement() {
-        for (const QString& kept : kept_)
-            if (!kept.isEmpty() && !QFile::remove(kept))
-                qCWarning(lcFilmImport) << "cannot remove" << kept;
-    }
+    ~Replacement() { RemoveKept(); }
 
     void Put(std::array<std::unique_ptr<QTemporaryFile>, 3>& files) {
         for (size_t i = 0; i < paths_.size(); ++i) {
@@ -96,6 +93,14 @@ public:
     }
 
 private:
+    void RemoveKept() {
+        for (QString& kept : kept_) {
+            if (!kept.isEmpty() && !QFile::remove(kept))
+                qCWarning(lcFilmImport) << "cannot remove" << kept;
+            kept.clear();
+        }
+    }
+
     // Gives the files renamed before `failed` their old contents back, or removes them.
     void Restore(size_t failed) {
         for (size_t i = 0; i < failed; ++i) {
