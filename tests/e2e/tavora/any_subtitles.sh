@@ -49,7 +49,7 @@ cp "$fixture_film" "$media/lesson-ass.mpg"
 cp "$work/en.ass" "$media/lesson-ass.en.ass"
 cp "$work/zh.ass" "$media/lesson-ass.zh.ass"
 ffmpeg -v error -i "$fixture_film" -i "$work/en.srt" -i "$work/zh.ass" -map 0 -map 1 -map 2 \
-  -c:v copy -c:a copy -c:s:0 srt -c:s:1 ass -metadata:s:s:0 language=eng \
+  -c:v mpeg1video -b:v 300k -c:a mp2 -c:s:0 srt -c:s:1 ass -metadata:s:s:0 language=eng \
   -metadata:s:s:1 language=chi -metadata:s:s:1 title=简体中文 "$media/lesson-mkv.mkv"
 
 expected=$(printf '0.000\tThe more we delay the labor, / the firmer the grasp of the ice will become.\t分娩拖得越久， / 冰就抓得越緊。')
