@@ -31,8 +31,9 @@ using Packet = std::unique_ptr<AVPacket, PacketFree>;
 
 class SubtitleDecoder {
 public:
-    SubtitleDecoder(AVFormatContext* format, int stream, const QString& name)
-        : format_(format), stream_(format->streams[stream]), name_(name) {
+    // `origin`: the film time the player counts as 0 (it starts its clock at the film's start).
+    SubtitleDecoder(AVFormatContext* format, int stream, const QString& name, double origin = 0)
+        : format_(format), stream_(format->streams[stream]), name_(name), origin_(origin) {
         const AVCodec* codec = avcodec_find_decoder(stream_->codecpar->codec_id);
         if (!codec)
             Fail(QStringLiteral("no decoder for subtitles of type %1")
@@ -90,11 +91,12 @@ private:
                                                                            &avsubtitle_free);
         SrtCue cue;
         const int64_t pts = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
-        cue.start = Seconds(pts) + subtitle.start_display_time / 1000.0;
-        cue.end = packet.duration > 0 ? Seconds(pts) + Seconds(packet.duration)
+        const double at = std::max(0.0, Seconds(pts) - origin_);
+        cue.start = at + subtitle.start_display_time / 1000.0;
+        cue.end = packet.duration > 0 ? at + Seconds(packet.duration)
                   : subtitle.end_display_time > subtitle.start_display_time &&
                           subtitle.end_display_time != UINT32_MAX
-                      ? Seconds(pts) + subtitle.end_display_time / 1000.0
+                      ? at + subtitle.end_display_time / 1000.0
                       : cue.start;
         for (unsigned i = 0; i < subtitle.num_rects; ++i) {
             const AVSubtitleRect& rect = *subtitle.rects[i];
@@ -137,6 +139,7 @@ private:
     AVFormatContext* format_;
     AVStream* stream_;
     const QString& name_;
+    double origin_;
     CodecContext context_;
     QString firstError_;
 };
@@ -172,7 +175,9 @@ QList<SrtCue> AvSubtitleReader::ReadTrack(const QString& filmPath, int stream,
     const AvInput input = AvInput::OpenFile(filmPath);
     if (stream < 0 || static_cast<unsigned>(stream) >= input.get()->nb_streams)
         throw SrtError(name, 0, QStringLiteral("no such track"));
-    return SubtitleDecoder(input.get(), stream, name).Cues();
+    const int64_t start = input.get()->start_time;
+    const double origin = start == AV_NOPTS_VALUE ? 0 : static_cast<double>(start) / AV_TIME_BASE;
+    return SubtitleDecoder(input.get(), stream, name, origin).Cues();
 }
 
 } // namespace tavora

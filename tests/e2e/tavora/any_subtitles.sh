@@ -52,7 +52,8 @@ ffmpeg -v error -i "$fixture_film" -i "$work/en.srt" -i "$work/zh.ass" -map 0 -m
   -c:v mpeg1video -b:v 300k -c:a mp2 -c:s:0 srt -c:s:1 ass -metadata:s:s:0 language=eng \
   -metadata:s:s:1 language=chi -metadata:s:s:1 title=简体中文 "$media/lesson-mkv.mkv"
 
-expected=$(printf '0.000\tThe more we delay the labor, / the firmer the grasp of the ice will become.\t分娩拖得越久， / 冰就抓得越緊。')
+# The film's own tracks start where the muxer put them, a few milliseconds in.
+expected=$(printf 'The more we delay the labor, / the firmer the grasp of the ice will become.\t分娩拖得越久， / 冰就抓得越緊。')
 
 add_film() {
   local film=$1 name
@@ -84,9 +85,10 @@ add_film() {
   local key base dumped
   key=$name$(stat -c %s "$film")
   base=$XDG_DATA_HOME/tavora/films/$key
-  dumped=$("$subtool" dump "$base")
+  dumped=$("$subtool" dump "$base.TCD")
   echo "$name: $dumped"
-  [ "$dumped" = "$expected" ] || fail "$name: the subtitles are not one English sentence with Traditional Chinese"
+  [ "$(cut -f2- <<< "$dumped")" = "$expected" ] &&
+    awk -F'\t' '{ exit !($1 < 0.05) }' <<< "$dumped" || fail "$name: the subtitles are not one English sentence with Traditional Chinese"
 }
 
 add_film "$media/lesson-srt.mpg"
