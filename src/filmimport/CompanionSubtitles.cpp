@@ -20,12 +20,27 @@ const QStringList& ChineseTags() {
     return tags;
 }
 
-// The language tag of an SRT name that belongs to the film ("" for "film.srt"), or a null string.
+// Subtitle file types in order of preference; ".sub" is left out, as it is VobSub's as often
+// as MicroDVD's.
+const QStringList& Extensions() {
+    static const QStringList extensions{".srt", ".ass", ".ssa", ".vtt", ".smi"};
+    return extensions;
+}
+
+qsizetype ExtensionOf(const QString& name) {
+    for (qsizetype i = 0; i < Extensions().size(); ++i)
+        if (name.endsWith(Extensions()[i], Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+// The language tag of a subtitle file's name that belongs to the film ("" for "film.srt"), or a
+// null string.
 QString TagOf(const QString& name, const QString& base) {
-    static const QString extension = QStringLiteral(".srt");
-    if (!name.endsWith(extension, Qt::CaseInsensitive))
+    const qsizetype extension = ExtensionOf(name);
+    if (extension < 0)
         return {};
-    const QString stem = name.chopped(extension.size());
+    const QString stem = name.chopped(Extensions()[extension].size());
     if (stem.compare(base, Qt::CaseInsensitive) == 0)
         return QStringLiteral("");
     if (stem.size() <= base.size() + 1 || !stem.startsWith(base, Qt::CaseInsensitive) ||
@@ -34,16 +49,17 @@ QString TagOf(const QString& name, const QString& base) {
     return stem.mid(base.size() + 1).toLower();
 }
 
-// The name whose tag comes first among the tags; empty when none has one of them.
+// The name whose tag comes first among the tags, of the preferred type among names with the same
+// tag; empty when none has one of them.
 QString Best(const QStringList& names, const QString& base, const QStringList& tags) {
     QString best;
-    qsizetype bestRank = tags.size();
+    qsizetype bestRank = tags.size() * Extensions().size();
     for (const QString& name : names) {
         const QString tag = TagOf(name, base);
-        if (tag.isNull())
+        if (tag.isNull() || !tags.contains(tag))
             continue;
-        const qsizetype rank = tags.indexOf(tag);
-        if (rank >= 0 && rank < bestRank) {
+        const qsizetype rank = tags.indexOf(tag) * Extensions().size() + ExtensionOf(name);
+        if (rank < bestRank) {
             best = name;
             bestRank = rank;
         }

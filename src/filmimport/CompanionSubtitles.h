@@ -5,10 +5,11 @@
 
 namespace tavora {
 
-// The SRT files that stand beside a film and are named like it: "film.en.srt", "film.eng.srt",
-// "film_english.srt" ... for English, "film.zh.srt", "film.chi.srt", "film.cht.srt",
-// "film-zh-TW.srt" ... for Chinese; a plain "film.srt" counts as English. Names compare without
-// case; the base name is the film's name without its last extension.
+// The subtitle files (.srt, .ass, .ssa, .vtt, .smi, in that order of preference) that stand
+// beside a film and are named like it: "film.en.srt", "film.eng.ass", "film_english.srt" ... for
+// English, "film.zh.srt", "film.chi.srt", "film.cht.vtt", "film-zh-TW.srt" ... for Chinese; a
+// plain "film.srt" counts as English. Names compare without case; the base name is the film's
+// name without its last extension.
 class CompanionSubtitles {
 public:
     QString english; // empty when none stands beside the film

@@ -14,11 +14,16 @@ void SortByStart(QList<SrtCue>& cues) {
                      [](const SrtCue& a, const SrtCue& b) { return a.start < b.start; });
 }
 
-// Index of the English cue overlapping the cue most, or -1 when none overlaps it at all.
-qsizetype BestPartner(const SrtCue& cue, const QList<SrtCue>& english) {
+// Index of the English cue (sorted by start, none longer than `longest`) overlapping the cue
+// most, or -1 when none overlaps it at all. Only cues starting within `longest` before it can.
+qsizetype BestPartner(const SrtCue& cue, const QList<SrtCue>& english, double longest) {
+    const auto first = std::lower_bound(
+        english.begin(), english.end(), cue.start - longest,
+        [](const SrtCue& candidate, double start) { return candidate.start < start; });
     qsizetype best = -1;
     double bestOverlap = 0;
-    for (qsizetype i = 0; i < english.size(); ++i) {
+    for (qsizetype i = first - english.begin(); i < english.size() && english[i].start < cue.end;
+         ++i) {
         const double overlap = Overlap(cue, english[i]);
         if (overlap > bestOverlap) {
             best = i;
@@ -33,12 +38,15 @@ qsizetype BestPartner(const SrtCue& cue, const QList<SrtCue>& english) {
 QList<PairedSentence> CuePairer::Pair(QList<SrtCue> english, QList<SrtCue> chinese) {
     SortByStart(english);
     SortByStart(chinese);
+    double longest = 0;
+    for (const SrtCue& cue : english)
+        longest = std::max(longest, cue.end - cue.start);
     QList<PairedSentence> sentences;
     for (const SrtCue& cue : english)
         sentences.append(PairedSentence{cue.start, cue, {}});
     QList<PairedSentence> unpaired;
     for (const SrtCue& cue : chinese) {
-        const qsizetype partner = BestPartner(cue, english);
+        const qsizetype partner = BestPartner(cue, english, longest);
         if (partner >= 0)
             sentences[partner].chinese.append(cue);
         else

@@ -2,7 +2,6 @@
 
 #include "core/Discovery.h"
 #include "filmimport/SrtReader.h"
-#include "filmimport/SubtitleImporter.h"
 #include "study/SubtitleLocation.h"
 #include "study/UserFilms.h"
 
@@ -20,30 +19,31 @@ void MakeFilmsFolder() {
                                   .toStdString());
 }
 
-// A learner's film needs subtitles: a file given that holds no cue is a mistake (subtool allows
-// it, for films with one language only).
-void RequireCues(const QString& srt, CodePage fallback) {
-    if (!srt.isEmpty() && SrtReader::ReadFile(srt, {fallback, {}}).cues.isEmpty())
-        throw SrtError(srt, 0, QStringLiteral("holds no subtitles"));
+// A learner's film needs subtitles: a source given that holds no cue of its language is a
+// mistake (subtool allows it, for films with one language only).
+void RequireCues(const QString& source, int cues, const char* language) {
+    if (!source.isEmpty() && cues == 0)
+        throw SrtError(source, 0, QStringLiteral("holds no %1 subtitles").arg(language));
 }
 
 } // namespace
 
 FilmAdder::Added FilmAdder::Add(const FilmToAdd& film) {
     const QString key = FilmKeyOf(film.filmFile);
-    RequireCues(film.englishSrt, CodePage::Windows1252);
-    RequireCues(film.chineseSrt, CodePage::Big5);
+    const SubtitleImporter::Prepared prepared =
+        SubtitleImporter::Prepare(film.englishSrt, film.chineseSrt, film.options);
+    RequireCues(film.englishSrt, prepared.result.englishCues, "English");
+    RequireCues(film.chineseSrt, prepared.result.chineseCues, "Chinese");
     MakeFilmsFolder();
     const QString base = UserFilms::SubtitleBaseFor(key);
-    const SubtitleImporter::Result imported =
-        SubtitleImporter::Import(film.englishSrt, film.chineseSrt, base);
+    SubtitleFileWriter::Write(base, prepared.sentences);
     try {
         UserFilms::Register(key, film.title, QFileInfo(film.filmFile).absoluteFilePath(), base);
     } catch (...) {
         UserFilms::RemoveSubtitleFiles(base);
         throw;
     }
-    return {key, imported.sentences, imported.warnings};
+    return {key, prepared.result.sentences, prepared.result.warnings, prepared.result};
 }
 
 } // namespace tavora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filmimport/SubtitleImporter.h"
+
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -15,9 +17,10 @@ public:
 // What the learner gives for a film of their own.
 struct FilmToAdd {
     QString filmFile;
-    QString englishSrt;
-    QString chineseSrt; // empty for none
+    QString englishSrt; // a subtitle file, or a track of a film file ("FILM#N")
+    QString chineseSrt; // empty for none (or when the English source is bilingual)
     QString title;
+    SubtitleImporter::Options options = {};
 };
 
 // Adds a film of the learner's: its subtitles imported into the learner's films folder, its key
@@ -28,6 +31,7 @@ public:
         QString filmKey;
         int sentences = 0;
         QStringList replaced; // one line per character written as "?"
+        SubtitleImporter::Result report;
     };
 
     // Throws std::runtime_error for a film file that cannot be read, FilmFolderError, SrtError,

@@ -45,8 +45,11 @@ public:
         for (qsizetype i = 0; i < lines_.size(); ++i)
             if (lines_[i].contains(QChar(0)))
                 Fail(i, QStringLiteral("zero byte in the text"));
-        while (SkipBlankLines())
+        while (SkipBlankLines()) {
+            if (cues.size() == MaxCues)
+                Fail(at_, QStringLiteral("more than %1 cues").arg(MaxCues));
             cues.append(ParseCue(static_cast<int>(cues.size()) + 1));
+        }
         return cues;
     }
 
@@ -118,8 +121,12 @@ SrtError::SrtError(const QString& fileName, int line, const QString& problem)
 SrtFile SrtReader::Parse(const QByteArray& data, const QString& fileName,
                          const SrtEncoding& encoding) {
     const DecodedText decoded = SubtitleTextDecoder::Decode(data, encoding, fileName);
-    const QStringList lines = SplitLines(decoded.text);
-    return {CueParser(lines, fileName).Parse(), decoded.encoding};
+    return {ParseText(decoded.text, fileName), decoded.encoding};
+}
+
+QList<SrtCue> SrtReader::ParseText(const QString& text, const QString& fileName) {
+    const QStringList lines = SplitLines(text);
+    return CueParser(lines, fileName).Parse();
 }
 
 SrtFile SrtReader::ReadFile(const QString& path, const SrtEncoding& encoding) {

@@ -9,7 +9,8 @@
 
 namespace tavora {
 
-// Input that is not a well-formed SRT file; the message names the file and line.
+// Subtitles that cannot be read: not a well-formed subtitle file, or no text track; the message
+// names the file (or the film and track) and, where there is one, the line.
 class SrtError : public std::runtime_error {
 public:
     // A line of 0 stands for the file as a whole.
@@ -31,6 +32,8 @@ public:
     // The cues in file order; an empty file has none. Throws SrtError on malformed input.
     static SrtFile Parse(const QByteArray& data, const QString& fileName,
                          const SrtEncoding& encoding = {});
+    // The cues of a text already decoded.
+    static QList<SrtCue> ParseText(const QString& text, const QString& fileName);
     // Reads and parses a file; a file that cannot be read throws SrtError too.
     static SrtFile ReadFile(const QString& path, const SrtEncoding& encoding = {});
 };

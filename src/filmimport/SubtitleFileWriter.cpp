@@ -1,13 +1,19 @@
 #include "filmimport/SubtitleFileWriter.h"
 
+#include "filmimport/FilmImportLog.h"
 #include "study/SubTitle.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <unistd.h>
 
 namespace tavora {
 namespace {
@@ -44,6 +50,75 @@ std::unique_ptr<QTemporaryFile> WriteTemporary(const QString& finalPath, const Q
     return file;
 }
 
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Puts new files in place of old ones, all or none: each old file stays reachable under a second
+// name (a hard link) until every new one has its name, and goes back where a rename fails.
+class Replacement {
+public:
+    explicit Replacement(const std::array<QString, 3>& paths) : paths_(paths) {
+        for (size_t i = 0; i < paths_.size(); ++i) {
+            if (!QFileInfo::exists(paths_[i]))
+                continue;
+            kept_[i] =
+                paths_[i] + QStringLiteral(".%1.old").arg(QCoreApplication::applicationPid());
+            QFile::remove(kept_[i]);
+            if (::link(Native(paths_[i]).constData(), Native(kept_[i]).constData()) != 0) {
+                const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+                kept_[i].clear();
+                RemoveKept();
+                throw SubtitleError(
+                    QStringLiteral("Cannot write %1: %2").arg(paths_[i], reason).toStdString());
+            }
+        }
+    }
+
+    ~Replacement() { RemoveKept(); }
+
+    void Put(std::array<std::unique_ptr<QTemporaryFile>, 3>& files) {
+        for (size_t i = 0; i < paths_.size(); ++i) {
+            files[i]->close();
+            // rename(2) replaces an existing file in one step; QFile::rename would refuse.
+            if (std::rename(Native(files[i]->fileName()).constData(),
+                            Native(paths_[i]).constData()) != 0) {
+                const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+                Restore(i);
+                throw SubtitleError(
+                    QStringLiteral("Cannot rename to %1: %2").arg(paths_[i], reason).toStdString());
+            }
+            files[i]->setAutoRemove(false);
+        }
+    }
+
+private:
+    void RemoveKept() {
+        for (QString& kept : kept_) {
+            if (!kept.isEmpty() && !QFile::remove(kept))
+                qCWarning(lcFilmImport) << "cannot remove" << kept;
+            kept.clear();
+        }
+    }
+
+    // Gives the files renamed before `failed` their old contents back, or removes them.
+    void Restore(size_t failed) {
+        for (size_t i = 0; i < failed; ++i) {
+            const bool restored =
+                kept_[i].isEmpty()
+                    ? QFile::remove(paths_[i])
+                    : std::rename(Native(kept_[i]).constData(), Native(paths_[i]).constData()) == 0;
+            if (restored)
+                kept_[i].clear();
+            else
+                qCWarning(lcFilmImport) << "cannot restore" << paths_[i];
+        }
+    }
+
+    const std::array<QString, 3>& paths_;
+    std::array<QString, 3> kept_;
+};
+
 } // namespace
 
 void SubtitleFileWriter::Write(const QString& basePath, const QList<EncodedSentence>& sentences) {
@@ -63,14 +138,7 @@ void SubtitleFileWriter::Write(const QString& basePath, const QList<EncodedSente
     std::array<std::unique_ptr<QTemporaryFile>, 3> temporaries;
     for (size_t i = 0; i < paths.size(); ++i)
         temporaries[i] = WriteTemporary(paths[i], *contents[i]);
-    for (size_t i = 0; i < paths.size(); ++i) {
-        temporaries[i]->close();
-        // rename(2) replaces an existing file in one step; QFile::rename would refuse.
-        if (std::rename(QFile::encodeName(temporaries[i]->fileName()).constData(),
-                        QFile::encodeName(paths[i]).constData()) != 0)
-            throw SubtitleError(QStringLiteral("Cannot rename to %1").arg(paths[i]).toStdString());
-        temporaries[i]->setAutoRemove(false);
-    }
+    Replacement(paths).Put(temporaries);
 }
 
 } // namespace tavora

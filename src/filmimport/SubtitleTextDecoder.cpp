@@ -1,5 +1,6 @@
 #include "filmimport/SubtitleTextDecoder.h"
 
+#include "filmimport/CharsetDetector.h"
 #include "filmimport/SrtReader.h"
 
 #include <QStringDecoder>
@@ -52,18 +53,26 @@ QString CodecName(const QString& named) {
     return named;
 }
 
+DecodedText DecodeNamed(const QByteArray& data, const QString& named, const QString& shownName,
+                        const QString& fileName) {
+    const QString codec = CodecName(named);
+    QStringDecoder decoder(codec.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        throw SrtError(fileName, 0, QStringLiteral("unknown encoding \"%1\"").arg(named));
+    return DecodeStrictly(decoder, data, shownName, fileName);
+}
+
+// The name people know a charset of uchardet's by.
+QString ShownName(const QString& charset) {
+    return charset == QLatin1String("BIG5") ? TextEncoder::Name(CodePage::Big5) : charset;
+}
+
 } // namespace
 
 DecodedText SubtitleTextDecoder::Decode(const QByteArray& data, const SrtEncoding& encoding,
                                         const QString& fileName) {
-    if (!encoding.named.isEmpty()) {
-        const QString codec = CodecName(encoding.named);
-        QStringDecoder decoder(codec.toLatin1().constData(), QStringConverter::Flag::Stateless);
-        if (!decoder.isValid())
-            throw SrtError(fileName, 0,
-                           QStringLiteral("unknown encoding \"%1\"").arg(encoding.named));
-        return DecodeStrictly(decoder, data, encoding.named, fileName);
-    }
+    if (!encoding.named.isEmpty())
+        return DecodeNamed(data, encoding.named, encoding.named, fileName);
     for (const ByteOrderMark& mark : kMarks) {
         if (data.startsWith(mark.bytes)) {
             QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
@@ -71,6 +80,10 @@ DecodedText SubtitleTextDecoder::Decode(const QByteArray& data, const SrtEncodin
                                   QString::fromLatin1(mark.name), fileName);
         }
     }
+    const QString charset = CharsetDetector::Detect(data);
+    if (charset != QLatin1String("UTF-8") && CharsetDetector::IsMultiByte(charset))
+        return DecodeNamed(data, charset, ShownName(charset), fileName);
+    // Plain ASCII is UTF-8 as well.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(data);
     if (!utf8.hasError())

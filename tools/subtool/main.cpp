@@ -17,15 +17,25 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  subtool import --english EN.srt --chinese ZH.srt --out BASE\n"
+    "  subtool import --english EN --chinese ZH --out BASE\n"
     "                [--english-encoding NAME] [--chinese-encoding NAME]\n"
+    "                [--keep-chinese-script] [--cues-as-they-are]\n"
     "      Writes BASE.TCD, BASE.STL and BASE.CHI (an extension of BASE is replaced) from two\n"
-    "      SubRip files. A file with a byte-order mark is read as UTF-8 or UTF-16, one without\n"
-    "      as UTF-8 when it is valid UTF-8, else the English file as Windows-1252 and the\n"
-    "      Chinese file as Big5, unless an encoding is named (Big5, windows-1252, UTF-16LE,\n"
-    "      GB18030, ...). The encodings used are reported. English is written as\n"
-    "      Windows-1252, Chinese as Big5; each Chinese cue joins the English cue its time\n"
-    "      overlaps most. Characters the code page lacks become \"?\" and are reported.\n"
+    "      subtitle sources: files in any format FFmpeg reads (SubRip, ASS/SSA, WebVTT,\n"
+    "      MicroDVD, SAMI), or a text track of a film file, FILM.mkv#N (N the stream index\n"
+    "      ffprobe shows) or FILM.mkv#eng (a language tag). One of --english and --chinese\n"
+    "      may be left out; a bilingual source (each cue a Chinese and an English line) then\n"
+    "      serves as both, and anyway gives each side only its own lines.\n"
+    "      A file with a byte-order mark is read as UTF-8 or UTF-16; one without as uchardet\n"
+    "      reads it, a text too short for it as Windows-1252 (English) or Big5 (Chinese),\n"
+    "      unless an encoding is named (Big5, windows-1252, UTF-16LE, GB18030, ...). The\n"
+    "      encodings used are reported. Simplified Chinese is written in Traditional\n"
+    "      characters (Taiwan standard and phrases) unless --keep-chinese-script. Cues that\n"
+    "      continue the sentence of the cue before are joined into one sentence unless\n"
+    "      --cues-as-they-are. English is written as Windows-1252, Chinese as Big5; each\n"
+    "      Chinese cue joins the English cue its time overlaps most, and how many English\n"
+    "      sentences got a Chinese line is reported. Characters the code page lacks (and no\n"
+    "      Big5 variant stands for) become \"?\" and are reported.\n"
     "  subtool dump BASE\n"
     "      Prints each sentence in time order: start seconds, TAB, English, TAB, Chinese.\n"
     "  subtool print BASE OUT.pdf [--font FAMILY SIZE]\n"
@@ -43,12 +53,22 @@ struct ImportArguments {
     QString english;
     QString chinese;
     QString out;
-    tavora::SubtitleImporter::Encodings encodings;
+    tavora::ImportOptions options;
 };
 
 ImportArguments ParseImport(const QStringList& args) {
     ImportArguments parsed;
     for (qsizetype i = 2; i < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--keep-chinese-script")) {
+            parsed.options.keepChineseScript = true;
+            --i;
+            continue;
+        }
+        if (args[i] == QLatin1String("--cues-as-they-are")) {
+            parsed.options.joinSentences = false;
+            --i;
+            continue;
+        }
         if (i + 1 >= args.size())
             throw UsageError{QStringLiteral("%1 needs a value").arg(args[i])};
         const QString& value = args[i + 1];
@@ -59,24 +79,33 @@ ImportArguments ParseImport(const QStringList& args) {
         else if (args[i] == QLatin1String("--out"))
             parsed.out = value;
         else if (args[i] == QLatin1String("--english-encoding"))
-            parsed.encodings.english = value;
+            parsed.options.encodings.english = value;
         else if (args[i] == QLatin1String("--chinese-encoding"))
-            parsed.encodings.chinese = value;
+            parsed.options.encodings.chinese = value;
         else
             throw UsageError{QStringLiteral("unknown option %1").arg(args[i])};
     }
-    if (parsed.english.isEmpty() || parsed.chinese.isEmpty() || parsed.out.isEmpty())
-        throw UsageError{QStringLiteral("import needs --english, --chinese and --out")};
+    if ((parsed.english.isEmpty() && parsed.chinese.isEmpty()) || parsed.out.isEmpty())
+        throw UsageError{QStringLiteral("import needs --english or --chinese, and --out")};
     return parsed;
 }
 
 int Import(const QStringList& args) {
     const ImportArguments parsed = ParseImport(args);
     const auto result = tavora::SubtitleImporter::Import(parsed.english, parsed.chinese, parsed.out,
-                                                         parsed.encodings);
+                                                         parsed.options);
     QTextStream err(stderr);
-    err << "subtool: " << parsed.english << " read as " << result.englishEncoding << '\n'
-        << "subtool: " << parsed.chinese << " read as " << result.chineseEncoding << '\n';
+    for (const auto& [source, encoding] : {std::pair{parsed.english, result.englishEncoding},
+                                           std::pair{parsed.chinese, result.chineseEncoding}})
+        if (!source.isEmpty())
+            err << "subtool: " << source << " read as " << encoding << '\n';
+    if (result.convertedToTraditional)
+        err << "subtool: the Simplified Chinese was written in Traditional characters\n";
+    if (result.chineseCues > 0)
+        err << "subtool: " << result.pairedSentences << " of " << result.englishSentences
+            << " English sentences have a Chinese line\n";
+    if (result.joinedCues > 0)
+        err << "subtool: " << result.joinedCues << " cues joined to the sentence before them\n";
     for (const QString& warning : result.warnings)
         err << "subtool: " << warning << '\n';
     return 0;

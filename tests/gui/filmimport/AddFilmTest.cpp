@@ -11,12 +11,15 @@
 #include "core/Discovery.h"
 #include "core/Startup.h"
 #include "filmimport/FilmAdder.h"
+#include "filmimport/FilmTrackList.h"
 #include "media/ActiveMovie.h"
+#include "platform/Big5.h"
 #include "platform/MessagePump.h"
 #include "platform/Registry.h"
 #include "study/ClassroomFilms.h"
 #include "study/PlayW.h"
 #include "study/SelFlim.h"
+#include "study/SubTitle.h"
 #include "study/SubtitlePanel.h"
 #include "study/SubtitleSwitches.h"
 #include "study/UserFilms.h"
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -223,6 +227,74 @@ private slots:
         });
         QCOMPARE(again.result, FilmRequest::Open);
         QCOMPARE(again.path, film);
+    }
+
+    void proposesAndImportsTheFilmsOwnTracks() {
+        const QString english = media_.filePath("en.srt");
+        const QString bilingual = media_.filePath("zh.srt");
+        for (const auto& [path, text] :
+             {std::pair{english, QString("1\n00:00:00,500 --> 00:00:02,000\nLet's go.\n")},
+              std::pair{bilingual,
+                        QString("1\n00:00:00,700 --> 00:00:02,200\n我们走吧。\nLet's go.\n")}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+        }
+        const QString film = media_.filePath("tracks.mkv");
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-v",
+                                "error",
+                                "-y",
+                                "-i",
+                                TAVORA_MEDIA_FIXTURES_DIR "/film.mpg",
+                                "-i",
+                                english,
+                                "-i",
+                                bilingual,
+                                "-map",
+                                "0",
+                                "-map",
+                                "1",
+                                "-map",
+                                "2",
+                                "-c:v",
+                                "mpeg1video",
+                                "-c:a",
+                                "mp2",
+                                "-c:s",
+                                "srt",
+                                "-metadata:s:s:0",
+                                "language=eng",
+                                "-metadata:s:s:1",
+                                "language=chi",
+                                "-metadata:s:s:1",
+                                "title=简体中文",
+                                film});
+        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        QStringList proposed;
+        int tracks = 0;
+        answers_.push_back(FillAndAccept(film, [&](TfrmAddFilm& dialog) {
+            proposed << dialog.edtEnglish->text() << dialog.edtChinese->text();
+            tracks = dialog.findChild<FilmTrackList*>("lstTracks")->topLevelItemCount();
+        }));
+        answers_.push_back(&CloseBox);
+
+        test::Child<QAction>(console_.get(), "mnuAddFilm")->trigger();
+
+        QCOMPARE(tracks, 2);
+        QCOMPARE(proposed, (QStringList{film + "#2", film + "#3"}));
+        QCOMPARE(modalsSeen_.size(), 2);
+        QVERIFY2(modalsSeen_[1].startsWith("英文句子 1 句, 其中 1 句有中文."),
+                 qPrintable(modalsSeen_[1]));
+        QVERIFY2(modalsSeen_[1].contains("簡體中文已轉為繁體中文."), qPrintable(modalsSeen_[1]));
+        TSubTitle subtitle;
+        subtitle.Open(FilmsFolder() + FilmKeyOf(film) + ".TCD");
+        QCOMPARE(subtitle.Load(), 1);
+        double start = 0;
+        QByteArray englishText, chineseText;
+        QVERIFY(subtitle.GetSentence(0, start, englishText, chineseText));
+        QCOMPARE(englishText, QByteArray("Let's go."));
+        QCOMPARE(Big5ToUnicode(chineseText), QString("我們走吧。"));
     }
 
     void badSubtitlesAddNothing() {

@@ -52,6 +52,10 @@ TEST(CompanionSubtitles, ProposesTheFilesNamedLikeTheFilm) {
          "avseq01.eng.srt",
          "avseq01.chi.srt"},
         {"film.mpg", {}, "", ""},
+        // Other text subtitle types; SubRip first among files of the same tag.
+        {"film.mkv", {"film.en.ass", "film.zh.vtt"}, "film.en.ass", "film.zh.vtt"},
+        {"film.mkv", {"film.EN.SSA", "film.en.srt", "film.chs.smi"}, "film.en.srt", "film.chs.smi"},
+        {"film.mkv", {"film.ass", "film.zh.ass", "film.zh-tw.ass"}, "film.ass", "film.zh-tw.ass"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 in %2").arg(c.film, c.names.join(' ')).toStdString());

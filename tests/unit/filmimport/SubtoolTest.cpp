@@ -1,3 +1,4 @@
+#include "CueSummary.h"
 #include "TestSupport.h"
 #include "filmimport/CuePairer.h"
 #include "filmimport/PlainEnglish.h"
@@ -19,17 +20,7 @@ SrtCue Cue(int number, double start, double end, const QString& text = {}) {
     return SrtCue{number, start, end, text.isEmpty() ? QStringList() : QStringList{text}};
 }
 
-// Each cue as "number start-end text", the text lines joined by "/".
-QStringList Summary(const QList<SrtCue>& cues) {
-    QStringList summary;
-    for (const SrtCue& cue : cues)
-        summary << QStringLiteral("%1 %2-%3 %4")
-                       .arg(cue.number)
-                       .arg(cue.start, 0, 'f', 3)
-                       .arg(cue.end, 0, 'f', 3)
-                       .arg(cue.lines.join(QLatin1Char('/')));
-    return summary;
-}
+using test::Summary;
 
 QByteArray Utf16(const QString& text, QStringConverter::Encoding encoding) {
     QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
@@ -262,6 +253,7 @@ TEST_F(Subtool, ImportThenDumpGivesThePairedTimeline) {
     EXPECT_EQ(import.err,
               QStringLiteral("subtool: %1 read as UTF-8\n"
                              "subtool: %2 read as UTF-8\n"
+                             "subtool: 3 of 4 English sentences have a Chinese line\n"
                              "subtool: pair_en.srt cue 4: \"✓\" (U+2713) is not in Windows-1252, "
                              "written as \"?\"\n"
                              "subtool: pair_zh.srt cue 5: \"😀\" (U+1F600) is not in Big5, "
@@ -304,7 +296,8 @@ TEST_F(Subtool, ReadsFilesInTheCodePagesOfOldPlayers) {
     const ToolRun run = ImportPair(english, chinese);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, QStringLiteral("subtool: %1 read as Windows-1252\n"
-                                      "subtool: %2 read as Big5\n")
+                                      "subtool: %2 read as Big5\n"
+                                      "subtool: 2 of 2 English sentences have a Chinese line\n")
                            .arg(english, chinese));
     EXPECT_EQ(RunSubtool({"dump", base}).out,
               QStringLiteral("1.000\t\"Hi!\"\t早\n3.000\tBye.\t見\n"));
@@ -320,7 +313,8 @@ TEST_F(Subtool, EncodingsNamedOnTheCommandLineWin) {
                     "--chinese-encoding", "GB18030", "--english-encoding", "ISO-8859-1"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, QStringLiteral("subtool: %1 read as ISO-8859-1\n"
-                                      "subtool: %2 read as GB18030\n")
+                                      "subtool: %2 read as GB18030\n"
+                                      "subtool: 1 of 1 English sentences have a Chinese line\n")
                            .arg(english, chinese));
     EXPECT_EQ(RunSubtool({"dump", base}).out, QStringLiteral("1.000\tCafe\t早安\n"));
 }
