@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 using namespace tavora;
 
@@ -70,6 +71,82 @@ private slots:
         QVERIFY(!session_->ScanTimer()->isActive());
         QCOMPARE(selection.count(), 0);
         QCOMPARE(session_->FilmKey(), QString());
+        QVERIFY(!session_->HasFilm());
+        QVERIFY(!session_->HasPicture());
+        QCOMPARE(session_->State(), int(TActiveMovie::Stopped));
+        QCOMPARE(session_->Duration(), 0.0);
+        QCOMPARE(session_->Position(), 0.0);
+        QVERIFY(session_->GrabShownPicture(2).isNull());
+        QVERIFY(!session_->CurrentImage());
+    }
+
+    void readsFollowTheControl() {
+        OpenAndWait();
+        PauseAt(1.5);
+        QVERIFY(session_->HasFilm());
+        QCOMPARE(session_->State(), Movie()->CurrentState());
+        QCOMPARE(session_->Duration(), Movie()->Duration());
+        QCOMPARE(session_->Position(), 1.5);
+        session_->SetSelection(0.5, 2.0);
+        QCOMPARE(session_->SelectionStart(), 0.5);
+        QCOMPARE(session_->SelectionEnd(), 2.0);
+        // The decoded frame and the shown picture both have the film's picture.
+        QVERIFY(session_->HasPicture());
+        std::optional<QByteArray> dib;
+        QTRY_VERIFY_WITH_TIMEOUT((dib = session_->CurrentImage()).has_value(), kWait);
+        QVERIFY(dib->size() > 40);
+        QCOMPARE(session_->GrabShownPicture(0).size(), Movie()->size());
+    }
+
+    void playSpanIsHeardFromItsStartWhereverTheFilmWas() {
+        OpenAndWait();
+        for (const double from : {0.2, 1.2, 2.5}) {
+            PauseAt(from);
+            session_->PlaySpan(1.0, 1.6);
+            QCOMPARE(session_->SelectionStart(), 1.0);
+            QCOMPARE(session_->SelectionEnd(), 1.6);
+            QTRY_COMPARE_WITH_TIMEOUT(session_->State(), int(TActiveMovie::Stopped), kWait);
+            QCOMPARE(session_->Position(), 1.6);
+        }
+    }
+
+    void playCountOverrideHoldsAgainstRepeatAndGivesTheCountBack() {
+        session_->SetRepeat(true);
+        OpenAndWait();
+        session_->OverridePlayCount(1);
+        QCOMPARE(Movie()->PlayCount(), 1);
+        session_->OverridePlayCount(3);
+        // The repeat button changes nothing while the override lasts, and is kept for after.
+        session_->SetRepeat(false);
+        QCOMPARE(Movie()->PlayCount(), 3);
+        session_->EndPlayCountOverride();
+        QCOMPARE(Movie()->PlayCount(), 0);
+        session_->SetRepeat(false);
+        QCOMPARE(Movie()->PlayCount(), 1);
+        session_->EndPlayCountOverride(); // none running: nothing changes
+        QCOMPARE(Movie()->PlayCount(), 1);
+    }
+
+    void filmEndedOnlyWhenTheFilmStopsAtItsEnd() {
+        OpenAndWait();
+        QSignalSpy ended(session_.get(), &PlayerSession::FilmEnded);
+        // A selection that ends before the film's end stops there: not the film's end.
+        PauseAt(1.0);
+        session_->PlayPassage(1.0, 1.5);
+        QTRY_COMPARE_WITH_TIMEOUT(session_->State(), int(TActiveMovie::Stopped), kWait);
+        PumpMessages();
+        QCOMPARE(ended.count(), 0);
+        session_->CancelSelection();
+        PauseAt(session_->Duration() - 0.5);
+        session_->Play();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, kWait);
+        QCOMPARE(session_->Position(), session_->Duration());
+        // Repeating, the film never stops at its end.
+        session_->SetRepeat(true);
+        PauseAt(session_->Duration() - 0.5);
+        session_->Play();
+        QTest::qWait(1500);
+        QCOMPARE(ended.count(), 1);
     }
 
     void openReportsTheFilmAndPlays() {
