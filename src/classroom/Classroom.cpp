@@ -41,7 +41,7 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
                          }));
         QObject::connect(
             window, &TfrmPlayWindow::TestRequested, window, Guarded([window, &session] {
-                TfrmTestting::Execute(session, *window->SubTitle, window, [](TfrmTestting& test) {
+                TfrmTestting::Execute(session, *window->SubTitle, [](TfrmTestting& test) {
                     QObject::connect(
                         &test, &TfrmTestting::WordPicked, &test,
                         Guarded([](const QByteArray& word, const QByteArray& sentence) {

@@ -352,10 +352,7 @@ void PlayerSession::PlayPassage(double start, double end) {
         movie->SetCurrentPosition(start);
         return;
     }
-    movie->Stop();
-    movie->SetSelectionStart(start);
-    movie->SetSelectionEnd(end);
-    movie->Run();
+    PlaySpan(start, end);
     emit SelectionChanged(movie->SelectionStart(), movie->SelectionEnd());
 }
 
@@ -373,8 +370,6 @@ void PlayerSession::PlaySpan(double start, double end) {
         return;
     SetSelection(start, end);
     movie->Stop();
-    // The control does not rewind on Stop: the span is heard from its own start.
-    movie->SetCurrentPosition(start);
     movie->Run();
 }
 

@@ -38,6 +38,7 @@ QLabel* NewLabel(const QString& text, QWidget* parent, const QColor& colour = {}
 } // namespace
 
 const QString TfrmTestting::NoQuestionText = QStringLiteral("這部影片沒有可以出題的句子。");
+const QString TfrmTestting::NoMoreQuestionsText = QStringLiteral("這部影片沒有新的題目了。");
 
 TfrmTestting::TfrmTestting(PlayerSession& session, TSubTitle& subTitle, const QString& databasePath,
                            TListenBase::MessageBox messageBox, QWidget* parent)
@@ -58,12 +59,14 @@ TfrmTestting::TfrmTestting(PlayerSession& session, TSubTitle& subTitle, const QS
 
 TfrmTestting::~TfrmTestting() = default;
 
-void TfrmTestting::Execute(PlayerSession& session, TSubTitle& subTitle, QWidget* parent,
+void TfrmTestting::Execute(PlayerSession& session, TSubTitle& subTitle,
                            const std::function<void(TfrmTestting&)>& prepare) {
     if (!session.HasFilm())
         return;
-    TfrmTestting window(session, subTitle, ProgramDir() + "listen.xdb", TSearchEngine::ShowMessage,
-                        parent);
+    // Without a parent: the play window, and the subtitles with it, may go while the test runs
+    // (the film closes), and the test must end then.
+    TfrmTestting window(session, subTitle, ProgramDir() + "listen.xdb", TSearchEngine::ShowMessage);
+    connect(&session, &PlayerSession::FilmClosing, &window, &QDialog::reject);
     if (prepare)
         prepare(window);
     window.exec();
@@ -227,7 +230,7 @@ void TfrmTestting::MakeQuestion() {
         lblAnswer->Changed();
         for (int i = 0; i < 4; ++i)
             lblChoice[static_cast<size_t>(i)]->clear();
-        lblChoice[0]->setText(NoQuestionText);
+        lblChoice[0]->setText(LastQuestionSentence < 0 ? NoQuestionText : NoMoreQuestionsText);
         lblChoice[0]->setStyleSheet(QString());
         EnableChoices(false);
         bbnNext->setEnabled(false);
@@ -260,8 +263,6 @@ void TfrmTestting::sbnPlaySoundClick() {
     PlayerSession& session = FilmSession();
     session.Stop();
     PumpMessages();
-    // The control does not rewind on Stop: the sentence is heard from its own start.
-    session.Seek(question_->Start);
     session.Play();
 }
 

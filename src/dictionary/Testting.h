@@ -29,6 +29,8 @@ class TfrmTestting : public QDialog {
 public:
     // Shown in place of the choices when no sentence of the film can be asked.
     static const QString NoQuestionText;
+    // Shown instead once a question was asked and no other sentence can follow it.
+    static const QString NoMoreQuestionsText;
 
     // The session's film must be open. The database is opened through the library given.
     TfrmTestting(PlayerSession& session, TSubTitle& subTitle, const QString& databasePath,
@@ -37,7 +39,7 @@ public:
     ~TfrmTestting() override;
 
     // Runs the test on the program folder's "listen.xdb" modally.
-    static void Execute(PlayerSession& session, TSubTitle& subTitle, QWidget* parent,
+    static void Execute(PlayerSession& session, TSubTitle& subTitle,
                         const std::function<void(TfrmTestting&)>& prepare = {});
 
     // Makes the next question, or shows that there is none.

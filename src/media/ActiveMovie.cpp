@@ -570,7 +570,10 @@ void TActiveMovie::Stop() {
     if (!engine_->Loaded())
         return;
     engine_->mpv.SetFlag(prop::Pause, true);
+    const QPointer<TActiveMovie> alive(this);
     engine_->SetState(Stopped);
+    if (alive)
+        engine_->SeekTo(engine_->selectionStart);
 }
 
 QImage TActiveMovie::CurrentFrame() const {

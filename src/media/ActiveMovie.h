@@ -16,7 +16,8 @@
 // - Run unpauses; the selection end is watched through the observed "time-pos" and "eof-reached"
 //   properties. There the control either seeks back to SelectionStart (while plays remain) or
 //   pauses, becomes Stopped and reads exactly SelectionEnd (exactly Duration at the film's end).
-//   Run from SelectionEnd or later starts again at SelectionStart. Stop does not rewind.
+//   Run from SelectionEnd or later starts again at SelectionStart. Stop rewinds to
+//   SelectionStart, so that "set the selection; Stop; Run" plays the selection from its start.
 // - CurrentPosition writes are exact seeks ("absolute+exact"); the written value is read back
 //   until playback moves on from it (until the seek is done while running; until the next Run
 //   while paused or stopped). OnPositionChange is emitted for these jumps (writes, the return to

@@ -34,13 +34,16 @@ constexpr int CloseMargin = 5;
 constexpr int InitialTimes = 3;
 constexpr int MaxTimes = 99;
 
-// The lines of a subtitle text, split at its line breaks (CR LF, or a lone LF).
+// The lines of a subtitle text, split at its line breaks (CR LF, or a lone LF); a break that
+// ends the text starts no line.
 QList<QByteArray> TextLines(const QByteArray& text) {
     QList<QByteArray> lines = text.split('\n');
     for (QByteArray& line : lines) {
         if (line.endsWith('\r'))
             line.chop(1);
     }
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
@@ -116,14 +119,17 @@ TfrmListen::~TfrmListen() {
     session_.EndPlayCountOverride();
 }
 
-bool TfrmListen::Execute(PlayerSession& session, TSubTitle& subTitle, QWidget* parent,
+bool TfrmListen::Execute(PlayerSession& session, TSubTitle& subTitle,
                          const std::function<void(TfrmListen&)>& prepare) {
     if (!session.HasFilm())
         return false;
     ListenList list = ListenList::Build(subTitle, session.Duration());
     if (list.Empty())
         return false;
-    TfrmListen window(session, std::move(list), parent);
+    // Without a parent: the play window may go while the practice runs (the film closes), and
+    // the practice must end then.
+    TfrmListen window(session, std::move(list));
+    connect(&session, &PlayerSession::FilmClosing, &window, &QDialog::reject);
     if (prepare)
         prepare(window);
     window.exec();
@@ -168,7 +174,7 @@ void TfrmListen::BuildWindow() {
         row->addWidget(button);
         return button;
     };
-    sbnPlay = tool("sbnPlay", QStringLiteral("暫停"), QStyle::SP_MediaPlay);
+    sbnPlay = tool("sbnPlay", QStringLiteral("播放"), QStyle::SP_MediaPlay);
     sbnPlay->setCheckable(true);
     sbnPlay->setChecked(true);
     sbnPrev = tool("sbnPrev", QStringLiteral("上一句"), QStyle::SP_MediaSkipBackward);

@@ -54,7 +54,7 @@ public:
 
     // Builds the list of the film and runs the practice modally. False (and nothing shown, the
     // film untouched) when the film has no sentence with English text.
-    static bool Execute(PlayerSession& session, TSubTitle& subTitle, QWidget* parent,
+    static bool Execute(PlayerSession& session, TSubTitle& subTitle,
                         const std::function<void(TfrmListen&)>& prepare = {});
 
     void PlaySentence();

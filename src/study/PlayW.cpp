@@ -12,6 +12,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "study/ChineseBand.h"
+#include "study/FilmState.h"
 #include "study/Hide.h"
 #include "study/Listen.h"
 #include "study/MLField.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -201,6 +203,8 @@ void TfrmPlayWindow::EnableTools(bool on) {
         Panel1->sbnListen->setEnabled(SubtitlesLoaded);
         Panel1->sbnTest->setEnabled(SubtitlesLoaded);
     }
+    // A film of the learner's own has no glossary: nothing to open.
+    Panel1->OfferGlossary(!Film.GlossaryFile.isEmpty());
 }
 
 QByteArray TfrmPlayWindow::LastPickedWord() const {
@@ -252,53 +256,50 @@ void TfrmPlayWindow::sbnDownClick() {
 }
 
 void TfrmPlayWindow::sbnListenClick() {
-    RunHidden(
-        [this] {
-            TfrmListen::Execute(session_, *SubTitle, this, [this](TfrmListen& practice) {
-                connect(&practice, &TfrmListen::WordPicked, this, &TfrmPlayWindow::StudyWordPicked);
-            });
-        },
-        false);
+    RunHidden([this] {
+        TfrmListen::Execute(session_, *SubTitle, [this](TfrmListen& practice) {
+            connect(&practice, &TfrmListen::WordPicked, this, &TfrmPlayWindow::StudyWordPicked);
+        });
+    });
     PumpMessages();
 }
 
 void TfrmPlayWindow::sbnTestClick() {
-    RunHidden([this] { emit TestRequested(); }, true);
+    RunHidden([this] { emit TestRequested(); });
 }
 
-void TfrmPlayWindow::RunHidden(const std::function<void()>& run, bool restorePosition) {
+void TfrmPlayWindow::RunHidden(const std::function<void()>& run) {
     if (!ActMovie1 || !SubtitlesLoaded)
         return;
     Timer1->stop();
-    const int state = ActMovie1->CurrentState();
-    const double selectionStart = ActMovie1->SelectionStart();
-    const double selectionEnd = ActMovie1->SelectionEnd();
-    const double position = ActMovie1->CurrentPosition();
-    if (state == TActiveMovie::Running)
+    const FilmState found = FilmState::Of(*ActMovie1);
+    if (found.State == TActiveMovie::Running)
         ActMovie1->Pause();
     hide();
     PumpMessages();
-    // Whatever the study window did, the play window comes back with its film and tick.
+    // However the study window is left, the play window comes back with its film as it was, its
+    // tick and its tools; unless the film closed meanwhile, which takes the window with it.
+    const QPointer<TfrmPlayWindow> alive(this);
     struct Restore {
-        TfrmPlayWindow& window;
+        const QPointer<TfrmPlayWindow>& window;
+        const FilmState& found;
         ~Restore() {
-            window.endPause_->SetListening(false);
-            window.Timer1->start();
-            window.show();
+            if (!window || window->session_.PlayWindow() != window || !window->session_.HasFilm())
+                return;
+            window->endPause_->SetListening(false);
+            try {
+                found.RestoreTo(*window->ActMovie1);
+            } catch (const std::exception& error) {
+                qCWarning(lcStudy) << "the film's state could not be put back:" << error.what();
+            }
+            window->ShownIndex = -1;
+            window->Timer1->start();
+            window->show();
         }
     };
     endPause_->SetListening(true);
-    {
-        const Restore restore{*this};
-        run();
-        const double left = restorePosition ? position : ActMovie1->CurrentPosition();
-        ActMovie1->SetSelectionStart(selectionStart);
-        ActMovie1->SetSelectionEnd(selectionEnd);
-        ActMovie1->SetCurrentPosition(left);
-        ShownIndex = -1;
-    }
-    if (state == TActiveMovie::Running)
-        ActMovie1->Run();
+    const Restore restore{alive, found};
+    run();
 }
 
 void TfrmPlayWindow::ForceRedisplay() {

@@ -55,8 +55,7 @@ public:
     void sbnUpClick();
     void sbnDownClick();
     // The listening practice and test: the window hides and its tick stops while they run; the
-    // whole-film selection and the play state come back afterwards. The practice leaves the
-    // film where it stopped; the test puts the position back too.
+    // play state, the position and the selection they found come back afterwards.
     void sbnListenClick();
     void sbnTestClick();
     // The subtitle preview: the English and Chinese lines of every sentence with English, shown
@@ -110,7 +109,7 @@ private:
     void mnuShowEngTextToggled(bool on);
     void mnuShowChiTextToggled(bool on);
     void ShowToolState(int state);
-    void RunHidden(const std::function<void()>& run, bool restorePosition);
+    void RunHidden(const std::function<void()>& run);
     void AddKey(int key, void (PlayWindowHost::*command)());
 
     TActiveMovie* ActMovie1 = nullptr; // null when the control could not be created

@@ -22,8 +22,7 @@ TfrmRepeatTime::TfrmRepeatTime(QWidget* parent)
     : QDialog(parent), sedTimes(new QSpinBox(this)), bbnOk(NewOkButton(this)),
       bbnCancel(NewCancelButton(this)) {
     setWindowTitle(QStringLiteral("重覆次數"));
-    // Two digits may be typed; OK refuses what lies outside 2 to 50.
-    sedTimes->setRange(0, 99);
+    sedTimes->setRange(kFewestTimes, kMostTimes);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(bbnOk);
     buttons->addWidget(bbnCancel);
@@ -42,11 +41,11 @@ int TfrmRepeatTime::exec() {
 }
 
 void TfrmRepeatTime::bbnOkClick() {
-    sedTimes->interpretText();
-    const int times = sedTimes->value();
-    if (times < kFewestTimes || times > kMostTimes)
+    // A number outside 2 to 50 can still be pasted: it is refused and the dialog stays open.
+    if (!sedTimes->hasAcceptableInput())
         return;
-    Study.RepeatTimes = times;
+    sedTimes->interpretText();
+    Study.RepeatTimes = sedTimes->value();
     accept();
 }
 

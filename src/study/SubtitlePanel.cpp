@@ -168,6 +168,13 @@ void TSubtitlePanel::EnableTools(bool on) {
         button->setEnabled(on);
 }
 
+void TSubtitlePanel::OfferGlossary(bool has) {
+    const QString hint = has ? QStringLiteral("生字表") : QStringLiteral("這部影片沒有生字表");
+    sbnGlossary->setEnabled(has && sbnGlossary->isEnabled());
+    sbnGlossary->setToolTip(hint);
+    sbnGlossary->setStatusTip(hint);
+}
+
 void TSubtitlePanel::ShowEnglish(const QByteArray& text) {
     lblSubTitle->SetText(text);
     for (int run = 0; run < lblSubTitle->RunCount(); ++run)

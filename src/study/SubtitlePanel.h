@@ -31,6 +31,8 @@ public:
 
     // Enables or disables all fourteen tool buttons together.
     void EnableTools(bool on);
+    // Without a glossary the glossary button stays off and its hint says why.
+    void OfferGlossary(bool has);
     // Shows the English sentence wrapped in the field with every line centred; empty clears it.
     void ShowEnglish(const QByteArray& text);
     void SetFontSize(int points);

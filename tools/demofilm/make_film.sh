@@ -19,6 +19,8 @@ rate=22050           # espeak-ng's own sample rate
 lead=$((rate))       # silence before the first sentence: 1 s
 pause=$((rate * 7 / 10)) # between sentences: 0.7 s
 tail=$((rate * 2))   # after the last sentence: 2 s
+fps=25
+frame=$((rate / fps)) # samples per picture
 
 voice_of() {
   case "$1" in
@@ -56,6 +58,8 @@ for ((i = 0; i < count; i++)); do
   starts+=("$position") ends+=($((position + samples)))
   gap=$pause
   [ $i -eq $((count - 1)) ] && gap=$tail
+  # Every sentence starts on a picture of its own: its start falls on a frame boundary.
+  gap=$(((position + samples + gap + frame - 1) / frame * frame - position - samples))
   sox "speech$n.wav" "part$n.wav" pad 0 ${gap}s
   parts+=("part$n.wav")
   position=$((position + samples + gap))
@@ -85,11 +89,12 @@ bash "$here/draw_scene.sh" Ben ben.ppm
 bash "$here/draw_scene.sh" Amy amy.ppm
 amy_shown="0"
 texts=""
+# Counted in frames, which the starts fall on exactly.
 for ((i = 0; i < count; i++)); do
-  from=$(seconds "${starts[$i]}")
-  to=$(seconds "$total")
-  [ $i -lt $((count - 1)) ] && to=$(seconds "${starts[$((i + 1))]}")
-  when="gte(t\\,$from)*lt(t\\,$to)"
+  from=$((starts[i] / frame))
+  to=$((total / frame + 1))
+  [ $i -lt $((count - 1)) ] && to=$((starts[i + 1] / frame))
+  when="gte(n\\,$from)*lt(n\\,$to)"
   [ "${speakers[$i]}" = Amy ] && amy_shown="$amy_shown+$when"
   texts+=",drawtext=fontfile=$font:textfile=zh$(printf '%02d' $((i + 1))).txt"
   texts+=":fontsize=20:fontcolor=#fff8d0:borderw=2:bordercolor=#000000"
@@ -98,7 +103,7 @@ done
 printf '[0:v][1:v]overlay=enable=%s%s,format=yuv420p[v]\n' "'$amy_shown'" "$texts" >graph.txt
 
 ffmpeg -nostdin -hide_banner -loglevel error -y \
-  -framerate 25 -loop 1 -i ben.ppm -framerate 25 -loop 1 -i amy.ppm -i speech.wav \
+  -framerate $fps -loop 1 -i ben.ppm -framerate $fps -loop 1 -i amy.ppm -i speech.wav \
   -filter_complex_script graph.txt -map '[v]' -map 2:a -t "$(seconds "$total")" \
   -target pal-vcd -aspect 4:3 -threads 1 \
   -fflags +bitexact -flags:v +bitexact -flags:a +bitexact \

@@ -138,6 +138,30 @@ private slots:
         QVERIFY(Movie()->CurrentPosition() >= 0.5 - 0.05);
     }
 
+    // Wherever the film stands, before, inside or after the passage, a chosen favourite is
+    // heard from its start to its end.
+    void favouritePassagePlaysFromItsStart_data() {
+        QTest::addColumn<double>("from");
+        QTest::newRow("before") << 0.2;
+        QTest::newRow("inside") << 1.3;
+        QTest::newRow("after") << 2.5;
+    }
+    void favouritePassagePlaysFromItsStart() {
+        QFETCH(double, from);
+        Store().AddUser({1.0, 1.6, "passage"});
+        PauseAt(from);
+        TfrmFavorites list(*session_);
+        QSignalSpy moves(Movie(), &TActiveMovie::OnPositionChange);
+        Choose(list, 0);
+        QCOMPARE(Movie()->CurrentPosition(), 1.0);
+        QCOMPARE(Movie()->CurrentState(), int(TActiveMovie::Running));
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Stopped), kWait);
+        QCOMPARE(Movie()->CurrentPosition(), 1.6);
+        // The film jumped to the passage's start before it ran.
+        QVERIFY(!moves.isEmpty());
+        QCOMPARE(moves.at(0).at(1).toDouble(), 1.0);
+    }
+
     void endModes() {
         PauseAt(1.0);
         TfrmAddFavorites add(*session_);

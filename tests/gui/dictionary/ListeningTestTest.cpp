@@ -25,15 +25,18 @@
 #include "study/SubtitlePanel.h"
 #include "study/SubtitleSwitches.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -55,12 +58,26 @@ void SaveScreenshot(QWidget& window, const QString& name) {
     }
 }
 
+// The ways out of the practice and the test.
+enum class Way { Escape, CloseButton, CloseBox, FilmEnd };
+
+// The button that opens each window and the name of its 關閉 button.
+struct StudyWindow {
+    const char* Opener;
+    const char* Close;
+};
+const StudyWindow Practice{"sbnListen", "bbnClose"};
+const StudyWindow Test{"sbnTest", "BitBtn1"};
+
 bool InBrackets(const QByteArray& text) {
     const QByteArray trimmed = text.trimmed();
     return trimmed.startsWith('(') && trimmed.endsWith(')');
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(StudyWindow)
+Q_DECLARE_METATYPE(Way)
 
 class ListeningTestTest : public QObject {
     Q_OBJECT
@@ -99,6 +116,52 @@ class ListeningTestTest : public QObject {
         watch.start();
         button->click();
         QVERIFY(ran);
+    }
+
+    // Opens the window with its button and runs the script on it once it shows; the script must
+    // end the window itself.
+    void WhileOpen(const char* opener, const std::function<void(QDialog&)>& script) {
+        bool ran = false;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!window || ran)
+                return;
+            ran = true;
+            watch.stop();
+            script(*window);
+        });
+        watch.start();
+        test::Child<QToolButton>(Play(), opener)->click();
+        QVERIFY(ran);
+    }
+
+    // Leaves the open window the given way.
+    void Leave(QDialog& window, const StudyWindow& kind, Way way) {
+        switch (way) {
+        case Way::Escape:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                            Qt::Key_Escape);
+            break;
+        case Way::CloseButton:
+            test::Child<QAbstractButton>(&window, kind.Close)->click();
+            break;
+        case Way::CloseBox:
+            window.close();
+            break;
+        case Way::FilmEnd: {
+            // The film plays to its end under the window; then the window is closed.
+            QSignalSpy ended(session_.get(), &PlayerSession::FilmEnded);
+            session_->SetSelection(0, session_->Duration());
+            session_->Seek(session_->Duration() - 0.3);
+            session_->Play();
+            QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWait);
+            window.close();
+            break;
+        }
+        }
+        QVERIFY(!window.isVisible());
     }
 
     // Checks the open question against its film and the rules of asking.
@@ -144,6 +207,83 @@ private slots:
     void cleanup() {
         session_.reset();
         PumpMessages();
+    }
+
+    // However the practice or the test is left, the play window comes back with its tick, its
+    // tools and the film as it was found: its play state, position and selection.
+    void everyWayOutBringsThePlayWindowBack_data() {
+        QTest::addColumn<StudyWindow>("kind");
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<int>("state");
+        const std::pair<const char*, StudyWindow> kinds[] = {{"practice", Practice},
+                                                             {"test", Test}};
+        const std::pair<const char*, Way> ways[] = {{"Esc", Way::Escape},
+                                                    {"close button", Way::CloseButton},
+                                                    {"close box", Way::CloseBox},
+                                                    {"film end", Way::FilmEnd}};
+        const std::pair<const char*, int> states[] = {{"paused", TActiveMovie::Paused},
+                                                      {"running", TActiveMovie::Running}};
+        for (const auto& [kindName, kind] : kinds)
+            for (const auto& [wayName, way] : ways)
+                for (const auto& [stateName, state] : states)
+                    QTest::addRow("%s, %s, %s", kindName, wayName, stateName)
+                        << kind << way << state;
+    }
+    void everyWayOutBringsThePlayWindowBack() {
+        QFETCH(StudyWindow, kind);
+        QFETCH(Way, way);
+        QFETCH(int, state);
+        Open(FixtureFilm, TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps");
+        TfrmPlayWindow* window = Play();
+        TActiveMovie* movie = window->Movie();
+        QTRY_COMPARE_WITH_TIMEOUT(movie->CurrentState(), int(TActiveMovie::Running), kWait);
+        session_->Pause();
+        session_->SetSelection(0.5, 2.5);
+        session_->Seek(1.2);
+        if (state == TActiveMovie::Running)
+            session_->Play();
+        const double position = movie->CurrentPosition();
+
+        WhileOpen(kind.Opener, [&](QDialog& study) { Leave(study, kind, way); });
+        QVERIFY(window->isVisible());
+        QVERIFY(test::Child<QTimer>(window, "Timer1")->isActive());
+        QCOMPARE(movie->CurrentState(), state);
+        QCOMPARE(movie->SelectionStart(), 0.5);
+        QCOMPARE(movie->SelectionEnd(), 2.5);
+        if (state == TActiveMovie::Paused)
+            QCOMPARE(movie->CurrentPosition(), position);
+        else
+            QVERIFY(movie->CurrentPosition() >= position - 0.05);
+        // The tools still open their windows.
+        for (const StudyWindow& other : {Practice, Test}) {
+            bool opened = false;
+            WhileOpen(other.Opener, [&](QDialog& study) {
+                opened = true;
+                study.reject();
+            });
+            QVERIFY(opened);
+        }
+    }
+
+    // Closing the film (as closing the console does) ends the window with it, and nothing is
+    // left of the play window.
+    void closingTheFilmEndsTheWindow_data() {
+        QTest::addColumn<StudyWindow>("kind");
+        QTest::newRow("practice") << Practice;
+        QTest::newRow("test") << Test;
+    }
+    void closingTheFilmEndsTheWindow() {
+        QFETCH(StudyWindow, kind);
+        Open(FixtureFilm, TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps");
+        const QPointer<TfrmPlayWindow> window = Play();
+        QPointer<QDialog> left;
+        WhileOpen(kind.Opener, [&](QDialog& study) {
+            left = &study;
+            session_->CloseForExit();
+        });
+        QVERIFY(!left);
+        QVERIFY(!session_->HasFilm());
+        QTRY_VERIFY_WITH_TIMEOUT(!window, kWait);
     }
 
     void demoFilmAsksRealQuestionsAndCounts() {
@@ -202,6 +342,19 @@ private slots:
         QCOMPARE(movie->SelectionEnd(), duration);
     }
 
+    // The demo film's sentences start on frame boundaries (25 frames a second), so that the
+    // picture at a sentence's start is already the sentence's own.
+    void demoSentencesStartOnFrames() {
+        TSubTitle subTitle;
+        subTitle.Open(ProgramDir() + "subtitle/demo/AVSEQ01");
+        QVERIFY(subTitle.Load() > 1);
+        for (const auto& entry : subTitle.Entries()) {
+            const double frames = entry.Start * 25;
+            QVERIFY2(qAbs(frames - std::round(frames)) < 1e-6,
+                     qPrintable(QString::number(entry.Start)));
+        }
+    }
+
     void demoFilmPractice() {
         Open(DemoFilm, ProgramDir() + "subtitle/demo/AVSEQ01");
         TfrmPlayWindow* window = Play();
@@ -239,7 +392,8 @@ private slots:
         QCOMPARE(test.Question()->Sentence, 0);
         test.bbnNext->click();
         QVERIFY(!test.Question());
-        QCOMPARE(test.lblChoice[0]->text(), TfrmTestting::NoQuestionText);
+        // The film had a question: what is missing is another one.
+        QCOMPARE(test.lblChoice[0]->text(), TfrmTestting::NoMoreQuestionsText);
         for (QToolButton* button : test.sbnChoice)
             QVERIFY(!button->isEnabled());
         QVERIFY(!test.bbnNext->isEnabled());

@@ -255,6 +255,38 @@ private slots:
         QCOMPARE(moves.at(0).at(1).toDouble(), 0.5);
     }
 
+    // Stop rewinds to the selection's start wherever the film stood, so that the next Run plays
+    // the selection from its start.
+    void stopRewindsToTheSelectionStart_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<bool>("running");
+        for (const auto& [name, from] :
+             {std::pair{"before", 0.2}, {"inside", 1.1}, {"at the end", 1.4}, {"after", 2.0}}) {
+            QTest::addRow("%s, paused", name) << from << false;
+            QTest::addRow("%s, running", name) << from << true;
+        }
+    }
+    void stopRewindsToTheSelectionStart() {
+        QFETCH(double, from);
+        QFETCH(bool, running);
+        Open("film.mpg");
+        PauseAt(from);
+        movie_->SetSelectionStart(0.8);
+        movie_->SetSelectionEnd(1.4);
+        if (running)
+            movie_->Run();
+        movie_->Stop();
+        QCOMPARE(movie_->CurrentState(), int(TActiveMovie::Stopped));
+        QCOMPARE(movie_->CurrentPosition(), 0.8);
+        QSignalSpy moves(movie_.get(), &TActiveMovie::OnPositionChange);
+        movie_->Run();
+        QCOMPARE(movie_->CurrentPosition(), 0.8);
+        QTRY_COMPARE_WITH_TIMEOUT(movie_->CurrentState(), int(TActiveMovie::Stopped), kWait);
+        QCOMPARE(movie_->CurrentPosition(), 1.4);
+        for (const auto& move : moves)
+            QVERIFY(move.at(1).toDouble() >= 0.8);
+    }
+
     void playCountRepeatsTheSelection_data() {
         QTest::addColumn<int>("count");
         QTest::newRow("once") << 1;

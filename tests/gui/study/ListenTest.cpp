@@ -4,6 +4,7 @@
 #include "study/Listen.h"
 
 #include "QuietHost.h"
+#include "SubtitleFiles.h"
 #include "TestSupport.h"
 #include "WidgetLookup.h"
 #include "core/Discovery.h"
@@ -166,6 +167,42 @@ private slots:
         // A timeline without sentences lists nothing: the practice does not open.
         TSubTitle none;
         QVERIFY(ListenList::Build(none, 3.0).Empty());
+    }
+
+    // A line break that ends a text starts no line of its own.
+    void linesEndingInABreakAddNoItem_data() {
+        QTest::addColumn<QByteArray>("english");
+        QTest::addColumn<QByteArray>("chinese");
+        QTest::addColumn<QList<QByteArray>>("items");
+        QTest::newRow("CR LF") << QByteArray("Hello.\r\n") << QByteArray()
+                               << QList<QByteArray>{"Hello.", ""};
+        QTest::newRow("LF") << QByteArray("Hello.\n") << QByteArray("Ni hao.\n")
+                            << QList<QByteArray>{"Hello.", "Ni hao.", ""};
+        QTest::newRow("two lines, CR LF") << QByteArray("One,\r\ntwo.\r\n") << QByteArray("Yi.\r\n")
+                                          << QList<QByteArray>{"One,", "two.", "Yi.", ""};
+        QTest::newRow("no break") << QByteArray("One,\r\ntwo.") << QByteArray("Yi.")
+                                  << QList<QByteArray>{"One,", "two.", "Yi.", ""};
+    }
+    void linesEndingInABreakAddNoItem() {
+        QFETCH(QByteArray, english);
+        QFETCH(QByteArray, chinese);
+        QFETCH(QList<QByteArray>, items);
+        SubtitleFiles files;
+        files.AddRecord(0.5, files.AddEnglish(english), files.AddChinese(chinese));
+        TSubTitle subTitle;
+        subTitle.Open(files.Write());
+        QCOMPARE(subTitle.Load(), 1);
+        const ListenList list = ListenList::Build(subTitle, 3.0);
+        QCOMPARE(list.Items, items);
+        QCOMPARE(list.Entries[0].LastItem, int(items.size()) - 1);
+    }
+
+    void playHintSaysPlayAtStart() {
+        OpenFilm();
+        Practise([](TfrmListen& practice) {
+            QVERIFY(practice.sbnPlay->isChecked());
+            QCOMPARE(practice.sbnPlay->toolTip(), QString("播放"));
+        });
     }
 
     void playsEachSentenceToTheNextAndAdvancesByItself() {

@@ -311,6 +311,35 @@ private slots:
         QCOMPARE(requests[0], (QVariantList{QString("words.xdb"), 3}));
     }
 
+    // A film without a registered glossary (every film a learner adds) has the button off, with a
+    // hint that says why; with one, the button is on with its own hint.
+    void glossaryButtonIsOffWithoutAGlossary_data() {
+        QTest::addColumn<QString>("glossary");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("none") << QString() << false << QString("這部影片沒有生字表");
+        QTest::newRow("registered") << QString("words.xdb") << true << QString("生字表");
+    }
+    void glossaryButtonIsOffWithoutAGlossary() {
+        QFETCH(QString, glossary);
+        QFETCH(bool, enabled);
+        QFETCH(QString, hint);
+        Registry registry;
+        registry.DeleteKey(FilmRegistryKey(FilmKeyOf(Film)));
+        Register(test::SubtitlesInFilmsFolder(TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps"));
+        if (!glossary.isEmpty()) {
+            QVERIFY(registry.OpenKey(FilmRegistryKey(FilmKeyOf(Film)), true));
+            registry.WriteString("Glossary", glossary);
+        }
+        OpenFilm();
+        QTRY_VERIFY_WITH_TIMEOUT(session_->MediaControlsEnabled(), kWait);
+        auto* button = test::Child<QToolButton>(Play(), "sbnGlossary");
+        QCOMPARE(button->isEnabled(), enabled);
+        QCOMPARE(button->toolTip(), hint);
+        QVERIFY(test::Child<QToolButton>(Play(), "sbnPlay")->isEnabled() ||
+                test::Child<QToolButton>(Play(), "sbnPause")->isEnabled());
+    }
+
     // "句末暫停" on, the film played from its start: it stops within a tick and a half after the
     // ends of "One.", "Two." and "Three." (0.8, 1.4 and 2.0 s), held just before each end with
     // that sentence on display, and Play goes on into the next sentence each time.

@@ -3,6 +3,7 @@
 #include "study/ReptTime.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -39,12 +40,22 @@ private slots:
         }
     }
 
+    void repeatCountBoxHoldsOnlyTwoToFifty() {
+        TfrmRepeatTime dialog;
+        for (const auto& [set, held] :
+             {std::pair{0, 2}, {1, 2}, {2, 2}, {50, 50}, {51, 50}, {99, 50}}) {
+            dialog.sedTimes->setValue(set);
+            QCOMPARE(dialog.sedTimes->value(), held);
+        }
+    }
+
     void repeatCountRefusesOtherValuesAndStaysOpen() {
         TfrmRepeatTime dialog;
         Study.RepeatTimes = 3;
         WhenShown<TfrmRepeatTime>([](TfrmRepeatTime* d) {
             for (const int typed : {1, 51, 0}) {
-                d->sedTimes->setValue(typed);
+                // Pasted, as typing such a number is refused key by key.
+                d->sedTimes->findChild<QLineEdit*>()->setText(QString::number(typed));
                 d->bbnOk->click();
                 QVERIFY(d->isVisible());
             }
