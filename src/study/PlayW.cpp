@@ -546,7 +546,7 @@ private:
 };
 
 void TfrmPlayWindow::PreviewSubtitles() {
-    if (!SubtitlesLoaded || !PrinterReady(Film.FilmTitle, this))
+    if (!SubtitlesLoaded || !PrinterReady(this))
         return;
     PreviewRestorer restorer(*this, session_);
     QByteArray text;
@@ -557,10 +557,8 @@ void TfrmPlayWindow::PreviewSubtitles() {
         text = SubtitlePrintText(*SubTitle);
     }
     PrnPreview(this).setWindowTitle(QStringLiteral("預覽字幕"));
-    if (ShowPrintPreview(text, Film.FilmTitle)) {
-        BusyCursor busy;
-        SubtitlePrinter->PrintDocument(text, SystemPrinter());
-    }
+    if (ShowPrintPreview(text))
+        PrintSubtitles(text, Film.FilmTitle, this);
 }
 
 } // namespace tavora

@@ -1,9 +1,11 @@
 #include "study/PrnPreview.h"
 
+#include "platform/BusyCursor.h"
 #include "platform/ErrorReport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,8 +13,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace tavora {
@@ -31,20 +35,55 @@ QPrinter& SystemPrinter() {
     return printer;
 }
 
-bool PrinterReady(const QString& filmTitle, QWidget* parent) {
+bool PrinterReady(QWidget* parent) {
     QPrinter& printer = SystemPrinter();
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    if (QPrinterInfo::availablePrinters().isEmpty())
         printer.setOutputFormat(QPrinter::PdfFormat);
-        if (printer.outputFileName().isEmpty()) {
-            const QString name = filmTitle.isEmpty() ? QStringLiteral("subtitles") : filmTitle;
-            printer.setOutputFileName(QDir::home().filePath(name + QStringLiteral(".pdf")));
-        }
-    }
     if (printer.isValid())
         return true;
     QMessageBox::warning(parent, QApplication::applicationName(),
                          QStringLiteral("No printer installed!"));
     return false;
+}
+
+QString SafeFileName(const QString& title) {
+    static const QRegularExpression unfit(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])"));
+    QString name = title;
+    name.replace(unfit, QStringLiteral("_"));
+    name = name.trimmed();
+    // A name of dots alone would be no file of its own.
+    if (name.isEmpty() || name.count(QLatin1Char('.')) == name.size())
+        return QStringLiteral("subtitles");
+    return name;
+}
+
+QString AskPdfPath(QWidget* parent, const QString& proposed) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("儲存 PDF 檔"), proposed,
+                                        QStringLiteral("PDF (*.pdf)"));
+}
+
+bool PrintSubtitles(const QByteArray& text, const QString& filmTitle, QWidget* parent,
+                    const PdfPathQuestion& ask) {
+    QPrinter& printer = SystemPrinter();
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    if (toFile) {
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString path =
+            ask(parent, QDir(documents).filePath(SafeFileName(filmTitle) + QStringLiteral(".pdf")));
+        if (path.isEmpty())
+            return false;
+        printer.setOutputFileName(path);
+    }
+    {
+        const BusyCursor busy;
+        SubtitlePrinter->PrintDocument(text, printer);
+    }
+    if (toFile)
+        QMessageBox::information(parent, QApplication::applicationName(),
+                                 QStringLiteral("字幕已存成 PDF 檔：\n%1")
+                                     .arg(QDir::toNativeSeparators(printer.outputFileName())));
+    return true;
 }
 
 TfrmPrnPreview::TfrmPrnPreview(QWidget* parent)
@@ -154,9 +193,9 @@ TfrmPrnPreview& PrnPreview(QWidget* parent) {
     return *frmPrnPreview;
 }
 
-bool ShowPrintPreview(const QByteArray& text, const QString& filmTitle) {
+bool ShowPrintPreview(const QByteArray& text) {
     TfrmPrnPreview& preview = PrnPreview();
-    if (!PrinterReady(filmTitle, &preview))
+    if (!PrinterReady(&preview))
         return false;
     preview.SetText(text);
     const bool print = preview.exec() == QDialog::Accepted;

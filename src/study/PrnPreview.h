@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QFontDialog;
@@ -19,10 +20,23 @@ namespace tavora {
 // The program's printer: the system's default printer, or a PDF file when the system has none.
 QPrinter& SystemPrinter();
 
-// True when something can print: a printer the system lists, or else a PDF file named after the
-// film (its title + ".pdf" in the home folder). Says "No printer installed!" and gives false
-// when neither is available.
-bool PrinterReady(const QString& filmTitle, QWidget* parent = nullptr);
+// True when something can print: a printer the system lists, or else a PDF file (named when the
+// learner prints). Says "No printer installed!" and gives false when neither is available.
+bool PrinterReady(QWidget* parent = nullptr);
+
+// A film title made fit to name a file: what a file name cannot hold becomes "_"; "subtitles"
+// for a title that leaves nothing.
+QString SafeFileName(const QString& title);
+
+// Asks where to save a PDF file, proposing the path given; empty when the learner cancels.
+using PdfPathQuestion = std::function<QString(QWidget* parent, const QString& proposed)>;
+QString AskPdfPath(QWidget* parent, const QString& proposed);
+
+// Prints the text on the system's printer. Without one, the learner names the PDF file (the
+// film's title in the documents folder is proposed) and is told where it was written. False when
+// the learner cancelled; throws std::runtime_error when the printer cannot be started.
+bool PrintSubtitles(const QByteArray& text, const QString& filmTitle, QWidget* parent,
+                    const PdfPathQuestion& ask = AskPdfPath);
 
 // The layout and printing object the preview and the print request share; created by the
 // preview when missing, discarded by the play window after a print request.
@@ -80,6 +94,6 @@ TfrmPrnPreview& PrnPreview(QWidget* parent = nullptr);
 
 // When a printer is ready, shows the waiting preview modally with the text and forgets it
 // afterwards; true when the learner chose to print.
-bool ShowPrintPreview(const QByteArray& text, const QString& filmTitle);
+bool ShowPrintPreview(const QByteArray& text);
 
 } // namespace tavora

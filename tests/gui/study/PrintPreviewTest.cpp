@@ -1,10 +1,15 @@
 #include "study/PrnPreview.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -99,6 +104,76 @@ private slots:
         delete frmPrnPreview.data();
     }
 
+    void titlesBecomeFileNames_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "Demo"
+                               << "Demo";
+        QTest::newRow("slash") << "AC/DC live"
+                               << "AC_DC live";
+        QTest::newRow("reserved") << "a\\b:c*d?e\"f<g>h|i"
+                                  << "a_b_c_d_e_f_g_h_i";
+        QTest::newRow("line break") << "Two\nlines"
+                                    << "Two_lines";
+        QTest::newRow("Chinese") << "咖啡館"
+                                 << "咖啡館";
+        QTest::newRow("empty") << ""
+                               << "subtitles";
+        QTest::newRow("blanks") << "   "
+                                << "subtitles";
+        QTest::newRow("dots") << ".."
+                              << "subtitles";
+    }
+    void titlesBecomeFileNames() {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QCOMPARE(SafeFileName(title), name);
+    }
+
+    // Without a printer the learner names the PDF file, the film's own title proposed each time,
+    // and is told where it went; a cancelled question prints nothing.
+    void withoutAPrinterTheLearnerNamesThePdf() {
+        QTemporaryDir dir;
+        QStandardPaths::setTestModeEnabled(true);
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        SubtitlePrinter = std::make_unique<TmyPrinter>();
+        struct Case {
+            QString title;
+            QString answer; // empty: cancelled
+        };
+        const Case cases[] = {{"AC/DC", dir.filePath("first.pdf")},
+                              {"Second film", dir.filePath("second.pdf")},
+                              {"Third film", QString()}};
+        for (const Case& c : cases) {
+            QString proposed;
+            QString told;
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    told = box->text();
+                    box->accept();
+                }
+            });
+            watch.start(10);
+            const bool printed =
+                PrintSubtitles(LongText(), c.title, nullptr, [&](QWidget*, const QString& offered) {
+                    proposed = offered;
+                    return c.answer;
+                });
+            QCOMPARE(proposed, QDir(documents).filePath(SafeFileName(c.title) + ".pdf"));
+            QCOMPARE(printed, !c.answer.isEmpty());
+            if (printed) {
+                QVERIFY(QFileInfo(c.answer).size() > 0);
+                QVERIFY2(told.contains(QDir::toNativeSeparators(c.answer)), qPrintable(told));
+            } else {
+                QVERIFY(told.isEmpty());
+            }
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"first.pdf", "second.pdf"}));
+        SubtitlePrinter.reset();
+    }
+
     void showPrintPreviewAnswersAndForgetsTheWindow() {
         for (const bool print : {true, false}) {
             PrnPreview().setWindowTitle(QStringLiteral("預覽字幕"));
@@ -113,7 +188,7 @@ private slots:
                 (print ? preview->btnOK : preview->btnCancel)->click();
             });
             watch.start(10);
-            QCOMPARE(ShowPrintPreview(LongText(), QStringLiteral("Demo")), print);
+            QCOMPARE(ShowPrintPreview(LongText()), print);
             QVERIFY(!frmPrnPreview);
         }
     }
