@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The classroom on the demo disc: the listening practice and the listening test, opened from the
+# play window of a paused film and left with Esc or with their 關閉 button, give the play window
+# back with its film still paused where it was and its tool buttons opening their windows again.
+# Usage: listening_ways_out.sh <Tavora executable> <tavora-reg tool> <disc folder> <demo.reg>
+#        <screens>
+set -euo pipefail
+tavora=$1
+reg=$2
+disc=$3
+demo_reg=$4
+screens=$5
+mkdir -p "$screens"
+source "$(dirname "$0")/../lib.sh"
+
+use_private_settings
+export TAVORA_DRIVES="d=$disc:cdrom"
+
+"$reg" import "$demo_reg" > /dev/null
+film_key=$(sed -n 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\\(.*\)\]$/\1/p' "$demo_reg" | head -n 1)
+title=$(sed -n 's/^"Title"="\(.*\)"$/\1/p' "$demo_reg" | head -n 1)
+[ -n "$film_key" ] && [ -n "$title" ] || fail "no film in $demo_reg"
+
+"$tavora" 2 "$film_key" > "$work/classroom.log" 2>&1 &
+pids+=("$!")
+wait_for shown "$title" || fail "the play window did not appear"
+sleep 3
+
+# The tool buttons stand in a row at the bottom left of the play window, 25 pixels apart.
+click_tool() {
+  local play height
+  play=$(viewable_named "$title")
+  height=$(xwininfo -id "$play" | sed -n 's/^ *Height: //p')
+  xdotool mousemove --window "$play" $((15 + 25 * $1)) $((height - 16)) click 1
+}
+play_window_picture() {
+  import -window "$(viewable_named "$title")" "$work/$1.png"
+}
+# The film stands still: two pictures a second apart are the same.
+still() {
+  play_window_picture still1
+  sleep 1
+  play_window_picture still2
+  [ "$(compare -metric AE "$work/still1.png" "$work/still2.png" /dev/null 2>&1 || true)" = 0 ]
+}
+
+# Pause with the console's key; the film then stands still.
+keys_to "$title" key ctrl+p
+sleep 1
+still || fail "the film did not pause"
+play_window_picture before
+
+leave() { # <tool index> <window caption> <way> <shot>
+  click_tool "$1"
+  wait_for shown "$2" || fail "tool $1 opened no $2"
+  sleep 1
+  import -window root "$screens/$4-open.png"
+  case "$3" in
+    esc) keys_to "$2" key Escape ;;
+    close)
+      local id width height
+      id=$(viewable_named "$2")
+      width=$(xwininfo -id "$id" | sed -n 's/^ *Width: //p')
+      height=$(xwininfo -id "$id" | sed -n 's/^ *Height: //p')
+      # 關閉 is the last button at the bottom right.
+      xdotool mousemove --window "$id" $((width - 50)) $((height - 19)) click 1
+      ;;
+  esac
+  wait_for hidden "$2" || fail "$3 did not close $2"
+  wait_for shown "$title" || fail "the play window did not come back after $3 in $2"
+  sleep 1
+  import -window root "$screens/$4-left.png"
+  still || fail "the film plays after $3 in $2"
+}
+
+for way in esc close; do
+  leave 0 "聽力練習" "$way" "practice-$way"
+  leave 1 "聽力測驗" "$way" "test-$way"
+done
+# After all that the buttons still open their windows.
+leave 0 "聽力練習" esc practice-again
+leave 1 "聽力測驗" esc test-again
+echo "PASS"
