@@ -212,6 +212,12 @@ private slots:
     }
 
     void failedOpenCompleteLeavesControlsAndToolsOn() {
+        {
+            // With a glossary, so that every tool has something to open.
+            Registry registry;
+            QVERIFY(registry.OpenKey(FilmRegistryKey(FilmKeyOf(Film)), true));
+            registry.WriteString("Glossary", "words.xdb");
+        }
         session_ = std::make_unique<PlayerSession>([this](PlayerSession& session) {
             return new FailingPlayWindow(session, host_, *switches_);
         });
