@@ -18,7 +18,7 @@ export TAVORA_DRIVES="d=$disc:cdrom"
 
 "$reg" import "$demo_reg" > /dev/null
 film_key=$(sed -n 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\\(.*\)\]$/\1/p' "$demo_reg" | head -n 1)
-title=$(sed -n 's/^"Title"="\(.*\)"$/\1/p' "$demo_reg" | head -n 1)
+title="Tavora - $(sed -n 's/^"Title"="\(.*\)"$/\1/p' "$demo_reg" | head -n 1)"
 [ -n "$film_key" ] && [ -n "$title" ] || fail "no film in $demo_reg"
 
 "$tavora" 2 "$film_key" > "$work/classroom.log" 2>&1 &
@@ -44,8 +44,8 @@ still() {
   [ "$(compare -metric AE "$work/still1.png" "$work/still2.png" /dev/null 2>&1 || true)" = 0 ]
 }
 
-# Pause with the console's key; the film then stands still.
-keys_to "$title" key ctrl+p
+# Pause with the play window's pause button; the film then stands still.
+click_tool 4
 sleep 1
 still || fail "the film did not pause"
 play_window_picture before
