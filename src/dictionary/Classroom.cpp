@@ -1,14 +1,9 @@
 #include "dictionary/Classroom.h"
 
 #include "core/Console.h"
-#include "dictionary/DictionaryPopups.h"
-#include "dictionary/EzMain.h"
-#include "dictionary/Glossary.h"
-#include "dictionary/PhoneticFont.h"
-#include "dictionary/PopUp.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/Testting.h"
 #include "dictionary/WordHist.h"
-#include "dictionary/WordHistory.h"
 #include "filmimport/AddFilm.h"
 #include "platform/ErrorReport.h"
 #include "study/ClassroomFilms.h"
@@ -22,33 +17,33 @@
 
 namespace tavora {
 
-ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
+ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches, Dictionary& dictionary) {
     ConsoleParts parts;
-    parts.createPlayWindow = [&switches](PlayerSession& session, PlayWindowHost& host) {
+    parts.createPlayWindow = [&switches, &dictionary](PlayerSession& session,
+                                                      PlayWindowHost& host) {
         auto* window = new TfrmPlayWindow(session, host, switches);
+        const auto lookUp = [&dictionary](const QByteArray& word, const QByteArray& sentence) {
+            LookUpClickedWord(dictionary, word, sentence);
+        };
         QObject::connect(window, &TfrmPlayWindow::WordPicked, window,
-                         Guarded([window](const QByteArray& word, const QPoint&) {
-                             LookUpClickedWord(word, window->ShownEnglish());
+                         Guarded([window, lookUp](const QByteArray& word, const QPoint&) {
+                             lookUp(word, window->ShownEnglish());
                          }));
         // A missing chapter (-1) is asked for as 65535, which no glossary holds.
         QObject::connect(window, &TfrmPlayWindow::GlossaryRequested, window,
-                         Guarded([](const QString& file, int chapter) {
-                             ShowGlossary(file, static_cast<uint16_t>(chapter));
+                         Guarded([&dictionary](const QString& file, int chapter) {
+                             dictionary.ShowGlossary(file, static_cast<uint16_t>(chapter));
                          }));
-        QObject::connect(window, &TfrmPlayWindow::StudyWordPicked, window,
-                         Guarded([](const QByteArray& word, const QByteArray& sentence) {
-                             LookUpClickedWord(word, sentence);
+        QObject::connect(window, &TfrmPlayWindow::StudyWordPicked, window, Guarded(lookUp));
+        QObject::connect(window, &TfrmPlayWindow::TestRequested, window,
+                         Guarded([window, &session, &dictionary, lookUp] {
+                             TfrmTestting::Execute(session, *window->SubTitle, dictionary.Library(),
+                                                   window, [lookUp](TfrmTestting& test) {
+                                                       QObject::connect(&test,
+                                                                        &TfrmTestting::WordPicked,
+                                                                        &test, Guarded(lookUp));
+                                                   });
                          }));
-        QObject::connect(
-            window, &TfrmPlayWindow::TestRequested, window, Guarded([window, &session] {
-                TfrmTestting::Execute(session, *window->SubTitle, window, [](TfrmTestting& test) {
-                    QObject::connect(
-                        &test, &TfrmTestting::WordPicked, &test,
-                        Guarded([](const QByteArray& word, const QByteArray& sentence) {
-                            LookUpClickedWord(word, sentence);
-                        }));
-                });
-            }));
         return window;
     };
     parts.chooseFilm = [](QWidget* parent) {
@@ -60,13 +55,12 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
     return parts;
 }
 
-void InstallDictionaryWindows(TfrmConsole& console) {
-    InstallPhoneticFontHook();
-    InstallSimpleDictionaryHooks();
-    DictionaryStartHooks.ReleaseGlossary = ReleaseGlossary;
-    CreateDictionaryPopups(&console);
+void InstallDictionaryWindows(TfrmConsole& console, Dictionary& dictionary) {
+    dictionary.CreatePopups(&console);
     QObject::connect(console.mnuWordHistory, &QAction::triggered, &console,
-                     Guarded([&console](bool) { TfrmWordHistory::Execute(&console); }));
+                     Guarded([&console, &dictionary](bool) {
+                         TfrmWordHistory::Execute(&console, dictionary.WordHistory());
+                     }));
     SetFirstPrnPreviewParent(&console);
     QObject::connect(console.mnuPrint, &QAction::triggered, &console, Guarded([&console](bool) {
                          if (auto* window =
@@ -75,13 +69,13 @@ void InstallDictionaryWindows(TfrmConsole& console) {
                      }));
 }
 
-void LookUpClickedWord(const QByteArray& word, const QByteArray& sentence) {
-    if (ShowWordMeaning(word)) {
-        AddToWordHistory(LastWord, LastMeaning, sentence);
+void LookUpClickedWord(Dictionary& dictionary, const QByteArray& word, const QByteArray& sentence) {
+    if (dictionary.ShowWordMeaning(word)) {
+        dictionary.WordHistory().Add(dictionary.LastWord(), dictionary.LastMeaning(), sentence);
         return;
     }
-    ShowSimpleDictionary(word);
-    AddToWordHistory(word, {}, sentence);
+    dictionary.ShowSimpleDictionary(word);
+    dictionary.WordHistory().Add(word, {}, sentence);
 }
 
 } // namespace tavora

@@ -40,10 +40,11 @@ QLabel* NewLabel(const QString& text, QWidget* parent, const QColor& colour = {}
 
 const QString TfrmTestting::NoQuestionText = QStringLiteral("這部影片沒有可以出題的句子。");
 
-TfrmTestting::TfrmTestting(PlayerSession& session, TSubTitle& subTitle, const QString& databasePath,
-                           TListenBase::MessageBox messageBox, QWidget* parent)
+TfrmTestting::TfrmTestting(PlayerSession& session, TSubTitle& subTitle, DictionaryLibrary& library,
+                           const QString& databasePath, TListenBase::MessageBox messageBox,
+                           QWidget* parent)
     : QDialog(parent), session_(session), subTitle_(subTitle),
-      base_(DictionaryLibrary::Instance(), std::move(messageBox)) {
+      base_(library, std::move(messageBox)) {
     Random.seed(static_cast<ListenRandom::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count()));
     setObjectName("TfrmTestting");
@@ -59,12 +60,12 @@ TfrmTestting::TfrmTestting(PlayerSession& session, TSubTitle& subTitle, const QS
 
 TfrmTestting::~TfrmTestting() = default;
 
-void TfrmTestting::Execute(PlayerSession& session, TSubTitle& subTitle, QWidget* parent,
-                           const std::function<void(TfrmTestting&)>& prepare) {
+void TfrmTestting::Execute(PlayerSession& session, TSubTitle& subTitle, DictionaryLibrary& library,
+                           QWidget* parent, const std::function<void(TfrmTestting&)>& prepare) {
     if (!session.Movie())
         return;
-    TfrmTestting window(session, subTitle, ProgramDir() + "listen.xdb", TSearchEngine::ShowMessage,
-                        parent);
+    TfrmTestting window(session, subTitle, library, ProgramDir() + "listen.xdb",
+                        TSearchEngine::ShowMessage, parent);
     if (prepare)
         prepare(window);
     window.exec();

@@ -9,7 +9,7 @@
 #include "core/PlayerSession.h"
 #include "core/Startup.h"
 #include "dictionary/Classroom.h"
-#include "dictionary/DictionaryLibrary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/ListenQuestion.h"
 #include "dictionary/Testting.h"
 #include "media/ActiveMovie.h"
@@ -65,6 +65,7 @@ class ListeningTestTest : public QObject {
     Q_OBJECT
 
     SubtitleSwitches switches_;
+    Dictionary dictionary_;
     QuietHost host_;
     std::unique_ptr<PlayerSession> session_;
 
@@ -127,7 +128,7 @@ class ListeningTestTest : public QObject {
 private slots:
     void initTestCase() {
         test::UseCLocale();
-        QVERIFY(DictionaryLibrary::Instance().Bind([](const QString&, const QString&) {}));
+        QVERIFY(dictionary_.Bind([](const QString&, const QString&) {}));
     }
 
     void init() {
@@ -136,7 +137,7 @@ private slots:
         Startup.ClassroomMode = true;
         Startup.StudyFeatures = true;
         session_ = std::make_unique<PlayerSession>([this](PlayerSession& session) {
-            return ClassroomConsoleParts(switches_).createPlayWindow(session, host_);
+            return ClassroomConsoleParts(switches_, dictionary_).createPlayWindow(session, host_);
         });
     }
 
@@ -215,7 +216,7 @@ private slots:
         Open(FixtureFilm, TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps");
         QStringList messages;
         TfrmTestting test(
-            *session_, *Play()->SubTitle, ProgramDir() + "listen.xdb",
+            *session_, *Play()->SubTitle, dictionary_.Library(), ProgramDir() + "listen.xdb",
             [&messages](const QString& text) { messages << text; }, Play());
         QVERIFY(messages.isEmpty());
         QVERIFY(test.Question());
@@ -248,7 +249,7 @@ private slots:
         QStringList messages;
         const QString missing = QDir::temp().filePath("no-such-listen.xdb");
         TfrmTestting test(
-            *session_, *Play()->SubTitle, missing,
+            *session_, *Play()->SubTitle, dictionary_.Library(), missing,
             [&messages](const QString& text) { messages << text; }, Play());
         QCOMPARE(messages, QStringList({"Cannot open " + missing}));
         QVERIFY(!test.Base().IsOpen());

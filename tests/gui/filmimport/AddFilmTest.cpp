@@ -8,6 +8,7 @@
 #include "core/Discovery.h"
 #include "core/Startup.h"
 #include "dictionary/Classroom.h"
+#include "dictionary/Dictionary.h"
 #include "filmimport/FilmAdder.h"
 #include "media/ActiveMovie.h"
 #include "platform/MessagePump.h"
@@ -61,6 +62,7 @@ class AddFilmTest : public QObject {
     QTemporaryDir data_;
     QTemporaryDir media_;
     std::unique_ptr<SubtitleSwitches> switches_;
+    Dictionary dictionary_;
     std::unique_ptr<TfrmConsole> console_;
     QTimer modalWatch_;
     // Each modal window is answered by the next handler; without one it is rejected.
@@ -148,7 +150,7 @@ private slots:
         modalsSeen_.clear();
         PrepareStartup(QCoreApplication::applicationFilePath());
         switches_ = std::make_unique<SubtitleSwitches>();
-        console_ = std::make_unique<TfrmConsole>(ClassroomConsoleParts(*switches_));
+        console_ = std::make_unique<TfrmConsole>(ClassroomConsoleParts(*switches_, dictionary_));
         console_->FirstShow = false;
         console_->show();
         QVERIFY(QTest::qWaitForWindowExposed(console_.get()));
