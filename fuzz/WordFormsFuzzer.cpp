@@ -1,5 +1,6 @@
 // Word-form reduction and the search key on any word the user can click or type.
 #include "FuzzSupport.h"
+#include "dictionary/SearchEngine.h"
 #include "dictionary/SearchKey.h"
 #include "dictionary/WordForms.h"
 
@@ -14,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   kinds.front() == fkWord);
     for (const std::string& form : forms)
         fuzz::Require(form.size() <= word.size() + 1);
-    fuzz::Require(!FindAnyForm(word)); // no dictionary is loaded
+    static DictionaryLibrary unbound;
+    static TSearchEngine engine(unbound, [](const QString&) {});
+    fuzz::Require(!FindAnyForm(engine, word)); // no dictionary is loaded
 
     const std::string key = MakeSearchKey(word);
     fuzz::Require(key.size() <= word.size());

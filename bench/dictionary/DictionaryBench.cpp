@@ -57,12 +57,17 @@ const Dictionary& TheDictionary() {
     return dictionary;
 }
 
+DictionaryLibrary& Library() {
+    static DictionaryLibrary library;
+    return library;
+}
+
 void Silent(const QString& text) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(text));
 }
 
 TSearchEngine& OpenEngine() {
-    static TSearchEngine engine(DictionaryLibrary::Instance(), Silent);
+    static TSearchEngine engine(Library(), Silent);
     if (engine.FBase < 0)
         engine.OpenDatabase(TheDictionary().path);
     return engine;
@@ -70,7 +75,7 @@ TSearchEngine& OpenEngine() {
 
 void BM_OpenDatabase(benchmark::State& state) {
     for (auto _ : state) {
-        TSearchEngine engine(DictionaryLibrary::Instance(), Silent);
+        TSearchEngine engine(Library(), Silent);
         engine.OpenDatabase(TheDictionary().path);
         benchmark::DoNotOptimize(engine.FBase);
     }
@@ -112,7 +117,7 @@ BENCHMARK(BM_ForwardPageOfTenHeadwords);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     qputenv("TAVORA_AUDIO", "null");
-    if (!tavora::DictionaryLibrary::Instance().Bind([](const QString& title, const QString& text) {
+    if (!tavora::Library().Bind([](const QString& title, const QString& text) {
             std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
         }))
         return 1;

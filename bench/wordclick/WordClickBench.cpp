@@ -23,6 +23,16 @@ void Report(const QString& text) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(text));
 }
 
+DictionaryLibrary& Library() {
+    static DictionaryLibrary library;
+    return library;
+}
+
+TSearchEngine& Engine() {
+    static TSearchEngine engine(Library(), Report);
+    return engine;
+}
+
 // The subtitle line and the pop-up's field, made as the windows make them; the pop-up stays
 // hidden.
 struct Scene {
@@ -57,10 +67,11 @@ struct Scene {
             return false;
         const std::string word =
             SubtitleWordAt(std::string_view(hit->Run.Text, hit->Run.Len), hit->Offset);
-        if (!FindAnyForm(*SearchEngine, word))
+        TSearchEngine& engine = Engine();
+        if (!FindAnyForm(engine, word))
             return false;
-        const QByteArray headword = QByteArray::fromStdString(SearchEngine->ReadField(WordField));
-        const QByteArray entry = QByteArray::fromStdString(SearchEngine->ReadField(ExplainField));
+        const QByteArray headword = QByteArray::fromStdString(engine.ReadField(engine.WordField));
+        const QByteArray entry = QByteArray::fromStdString(engine.ReadField(engine.ExplainField));
         TMLField& field = *popUp.outMean;
         field.resize(PopUpWidth(entry.size()) - 2 * popUp.frameWidth(), field.height());
         dict.Show(field, entry, headword);
@@ -107,14 +118,13 @@ int main(int argc, char** argv) {
     qputenv("TAVORA_AUDIO", "null");
     QApplication app(argc, argv);
     using namespace tavora;
-    if (!DictionaryLibrary::Instance().Bind(
+    if (!Library().Bind(
             [](const QString& title, const QString& text) { Report(title + ": " + text); }))
         return 1;
     if (!InstallPhoneticFont(Report, QStringLiteral(TAVORA_PROGRAM_DIR_PATH "/mlphon.ttf")))
         return 1;
-    SearchEngine = std::make_unique<TSearchEngine>(DictionaryLibrary::Instance(), Report);
-    SearchEngine->OpenDatabase(QStringLiteral(TAVORA_PROGRAM_DIR_PATH "/vezed.xdb"));
-    if (SearchEngine->FBase < 0)
+    Engine().OpenDatabase(QStringLiteral(TAVORA_PROGRAM_DIR_PATH "/vezed.xdb"));
+    if (Engine().FBase < 0)
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,8 +2,7 @@
 #include "classroom/ClassroomStartup.h"
 #include "classroom/Console.h"
 #include "core/Startup.h"
-#include "dictionary/DictionaryLibrary.h"
-#include "dictionary/SearchEngine.h"
+#include "dictionary/Dictionary.h"
 #include "media/ActiveMovie.h"
 #include "media/MpvLibrary.h"
 #include "platform/Application.h"
@@ -39,11 +38,12 @@ int main(int argc, char* argv[]) {
     PrepareStartup(QCoreApplication::applicationFilePath());
 
     SubtitleSwitches switches;
+    // Outlives the console, whose windows use it to the end.
+    Dictionary dictionary;
     // Started as a plain player, the console asks for no film selection and no start-up film.
-    TfrmConsole console(ClassroomConsoleParts(switches));
+    TfrmConsole console(ClassroomConsoleParts(switches, dictionary));
 
-    DictionaryLibrary::Instance().Bind();
-    LoadInterfaceSounds();
+    dictionary.Bind();
     if (!TActiveMovie::IsAvailable()) {
         ShowPlayerMissing(nullptr);
         return 0;
@@ -59,14 +59,14 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
-    InstallDictionaryWindows(console);
-    QObject::connect(&console, &TfrmConsole::OpenDictionary, [] { OpenDictionary(); });
-    QObject::connect(&console, &TfrmConsole::CloseDictionary, [] { CloseDictionary(); });
+    InstallDictionaryWindows(console, dictionary);
+    QObject::connect(&console, &TfrmConsole::OpenDictionary, [&dictionary] { dictionary.Open(); });
+    QObject::connect(&console, &TfrmConsole::CloseDictionary,
+                     [&dictionary] { dictionary.Close(); });
 
     console.show();
     app.exec();
-    // The console closed it already, unless a page fill was running then.
-    CloseDictionary();
-    DictionaryLibrary::Instance().Release();
+    // The console closed the dictionary already, unless a page fill was running then; the
+    // dictionary's end closes it and releases the library.
     return 0;
 }

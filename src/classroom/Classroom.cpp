@@ -1,14 +1,9 @@
 #include "classroom/Classroom.h"
 
 #include "classroom/Console.h"
-#include "dictionary/DictionaryPopups.h"
-#include "dictionary/EzMain.h"
-#include "dictionary/Glossary.h"
-#include "dictionary/PhoneticFont.h"
-#include "dictionary/PopUp.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/Testting.h"
 #include "dictionary/WordHist.h"
-#include "dictionary/WordHistory.h"
 #include "filmimport/AddFilm.h"
 #include "platform/ErrorReport.h"
 #include "study/ClassroomFilms.h"
@@ -22,32 +17,31 @@
 
 namespace tavora {
 
-ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
+ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches, Dictionary& dictionary) {
     ConsoleParts parts;
-    parts.createPlayWindow = [&switches](PlayerSession& session, PlayWindowHost& host) {
+    parts.createPlayWindow = [&switches, &dictionary](PlayerSession& session,
+                                                      PlayWindowHost& host) {
         auto* window = new TfrmPlayWindow(session, host, switches);
+        const auto lookUp = [&dictionary](const QByteArray& word, const QByteArray& sentence) {
+            LookUpClickedWord(dictionary, word, sentence);
+        };
         QObject::connect(window, &TfrmPlayWindow::WordPicked, window,
-                         Guarded([window](const QByteArray& word, const QPoint&) {
-                             LookUpClickedWord(word, window->ShownEnglish());
+                         Guarded([window, lookUp](const QByteArray& word, const QPoint&) {
+                             lookUp(word, window->ShownEnglish());
                          }));
         // A missing chapter (-1) is asked for as 65535, which no glossary holds.
         QObject::connect(window, &TfrmPlayWindow::GlossaryRequested, window,
-                         Guarded([](const QString& file, int chapter) {
-                             ShowGlossary(file, static_cast<uint16_t>(chapter));
+                         Guarded([&dictionary](const QString& file, int chapter) {
+                             dictionary.ShowGlossary(file, static_cast<uint16_t>(chapter));
                          }));
-        QObject::connect(window, &TfrmPlayWindow::StudyWordPicked, window,
-                         Guarded([](const QByteArray& word, const QByteArray& sentence) {
-                             LookUpClickedWord(word, sentence);
-                         }));
+        QObject::connect(window, &TfrmPlayWindow::StudyWordPicked, window, Guarded(lookUp));
         QObject::connect(
-            window, &TfrmPlayWindow::TestRequested, window, Guarded([window, &session] {
-                TfrmTestting::Execute(session, *window->SubTitle, [](TfrmTestting& test) {
-                    QObject::connect(
-                        &test, &TfrmTestting::WordPicked, &test,
-                        Guarded([](const QByteArray& word, const QByteArray& sentence) {
-                            LookUpClickedWord(word, sentence);
-                        }));
-                });
+            window, &TfrmPlayWindow::TestRequested, window,
+            Guarded([window, &session, &dictionary, lookUp] {
+                TfrmTestting::Execute(
+                    session, *window->SubTitle, dictionary.Library(), [lookUp](TfrmTestting& test) {
+                        QObject::connect(&test, &TfrmTestting::WordPicked, &test, Guarded(lookUp));
+                    });
             }));
         return window;
     };
@@ -60,13 +54,12 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches) {
     return parts;
 }
 
-void InstallDictionaryWindows(TfrmConsole& console) {
-    InstallPhoneticFontHook();
-    InstallSimpleDictionaryHooks();
-    DictionaryStartHooks.ReleaseGlossary = ReleaseGlossary;
-    CreateDictionaryPopups(&console);
+void InstallDictionaryWindows(TfrmConsole& console, Dictionary& dictionary) {
+    dictionary.CreatePopups(&console);
     QObject::connect(&console, &TfrmConsole::WordHistoryRequested, &console,
-                     Guarded([&console] { TfrmWordHistory::Execute(&console); }));
+                     Guarded([&console, &dictionary] {
+                         TfrmWordHistory::Execute(&console, dictionary.WordHistory());
+                     }));
     SetFirstPrnPreviewParent(&console);
     QObject::connect(&console, &TfrmConsole::PrintRequested, &console, Guarded([&console] {
         if (auto* window = qobject_cast<TfrmPlayWindow*>(console.Session().PlayWindow()))
@@ -74,13 +67,13 @@ void InstallDictionaryWindows(TfrmConsole& console) {
     }));
 }
 
-void LookUpClickedWord(const QByteArray& word, const QByteArray& sentence) {
-    if (ShowWordMeaning(word)) {
-        AddToWordHistory(LastWord, LastMeaning, sentence);
+void LookUpClickedWord(Dictionary& dictionary, const QByteArray& word, const QByteArray& sentence) {
+    if (dictionary.ShowWordMeaning(word)) {
+        dictionary.WordHistory().Add(dictionary.LastWord(), dictionary.LastMeaning(), sentence);
         return;
     }
-    ShowSimpleDictionary(word);
-    AddToWordHistory(word, {}, sentence);
+    dictionary.ShowSimpleDictionary(word);
+    dictionary.WordHistory().Add(word, {}, sentence);
 }
 
 } // namespace tavora

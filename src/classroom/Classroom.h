@@ -6,6 +6,7 @@
 
 namespace tavora {
 
+class Dictionary;
 class SubtitleSwitches;
 class TfrmConsole;
 
@@ -14,17 +15,17 @@ class TfrmConsole;
 
 // What the classroom's console opens: play windows following the switches, whose glossary button
 // opens the glossary window, the classroom's film selection and start-up film, and the dialog
-// that adds a film of the learner's own.
-ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches);
+// that adds a film of the learner's own. Clicked words are looked up in the dictionary.
+ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches, Dictionary& dictionary);
 
 // Makes the dictionary windows available: the phonetic font and the simple dictionary when the
 // dictionary opens, the pop-up and lookup history now, the word history from the console's menu;
 // the glossary window goes when the dictionary closes.
-void InstallDictionaryWindows(TfrmConsole& console);
+void InstallDictionaryWindows(TfrmConsole& console, Dictionary& dictionary);
 
 // A word (Big5) clicked in a subtitle sentence: its entry pops up and goes into the word history;
 // when no form of it is known, the simple dictionary opens on it and the word goes into the
 // history without a meaning.
-void LookUpClickedWord(const QByteArray& word, const QByteArray& sentence);
+void LookUpClickedWord(Dictionary& dictionary, const QByteArray& word, const QByteArray& sentence);
 
 } // namespace tavora

@@ -1,5 +1,7 @@
 #include "dictionary/DictionaryLibrary.h"
 
+#include "dictionary/DictionaryLog.h"
+
 #include <QFile>
 #include <QMessageBox>
 #include <dlfcn.h>
@@ -16,11 +18,6 @@ template <typename Function> bool LookUp(void* handle, const char* name, Functio
 
 } // namespace
 
-DictionaryLibrary& DictionaryLibrary::Instance() {
-    static DictionaryLibrary library;
-    return library;
-}
-
 void DictionaryLibrary::ShowErrorBox(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
     box.exec();
@@ -34,9 +31,10 @@ bool DictionaryLibrary::Bind(const ErrorBox& errorBox, const QString& fileName) 
     Release();
     handle_ = dlopen(QFile::encodeName(fileName).constData(), RTLD_NOW | RTLD_LOCAL);
     const char* failure = nullptr;
-    if (!handle_)
+    if (!handle_) {
         failure = "Cannot load DICxx.DLL";
-    else if (!LookUp(handle_, "CDBCmd", cdbCmd_))
+        qCWarning(lcDictionary) << "cannot load" << fileName << dlerror();
+    } else if (!LookUp(handle_, "CDBCmd", cdbCmd_))
         failure = "GetProc:CDBCmd error";
     else if (!LookUp(handle_, "GetDBStr", getDBStr_))
         failure = "GetProc:GetDBStr error";

@@ -9,14 +9,13 @@
 namespace tavora {
 
 // The binding to the dictionary-engine library libDidiza32.so, loaded at start-up from beside the
-// program. While it is not bound every call finds nothing: a negative number or a null text.
+// program (the classroom's Dictionary holds it). While it is not bound every call finds nothing:
+// a negative number or a null text.
 class DictionaryLibrary {
 public:
     using ErrorBox = std::function<void(const QString& title, const QString& text)>;
     static constexpr const char* kFileName = "libDidiza32.so";
 
-    // The binding the whole program uses.
-    static DictionaryLibrary& Instance();
     // The box a failed binding is reported in.
     static void ShowErrorBox(const QString& title, const QString& text);
 

@@ -1,10 +1,10 @@
 #include "dictionary/EzMain.h"
 
 #include "core/Startup.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryPictures.h"
 #include "dictionary/MMBtn.h"
 #include "dictionary/PaintBox.h"
-#include "dictionary/PopUp.h"
 #include "dictionary/SearchKey.h"
 #include "platform/Big5.h"
 #include "platform/ErrorReport.h"
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRubberBand>
 #include <QScreen>
@@ -30,8 +29,6 @@
 namespace tavora {
 
 namespace {
-
-QPointer<TfrmEZMain> frmEZMain;
 
 constexpr int kScrollPage = 4;
 constexpr int kMinListWidth = 60;
@@ -99,11 +96,11 @@ private:
 
 } // namespace
 
-TfrmEZMain::TfrmEZMain(QWidget* parent)
+TfrmEZMain::TfrmEZMain(Dictionary& dictionary, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      background_(DictionaryPictures::SimpleDictionaryBackground()) {
+      dictionary_(dictionary), background_(DictionaryPictures::SimpleDictionaryBackground()) {
     setWindowTitle(QStringLiteral("簡易字典"));
     setFont(SystemFont(16, false));
     setFixedSize(DictionaryPictures::SimpleDictionarySize);
@@ -183,7 +180,7 @@ void TfrmEZMain::ConnectControls() {
     connect(btnHistory, &TMMBtn::OnMouseDown, this,
             Guarded(this, &TfrmEZMain::btnHistoryMouseDown));
     connect(btnHistory, &TMMBtn::OnClick, this,
-            Guarded([this] { ToggleLookupHistory(this, inKeyin); }));
+            Guarded([this] { dictionary_.ToggleLookupHistory(this, inKeyin); }));
     connect(imgColumn, &TPaintBox::OnPaint, this, Guarded(this, &TfrmEZMain::imgColumnPaint));
     connect(imgColumn, &TPaintBox::OnMouseDown, this,
             Guarded(this, &TfrmEZMain::imgColumnMouseDown));
@@ -199,10 +196,19 @@ std::string TfrmEZMain::EditText() const {
     return UnicodeToBig5(inKeyin->text()).toStdString();
 }
 
+TSearchEngine* TfrmEZMain::Engine() const {
+    return dictionary_.Engine();
+}
+
+void TfrmEZMain::CancelFill() {
+    if (Engine() && Engine()->FBusy)
+        Engine()->FCancel = true;
+}
+
 // Each keystroke searches the whole text. While a lookup runs, the typing only changes the text:
 // the lookup started first sees the change when its page is done and searches again.
 void TfrmEZMain::inKeyinChange() {
-    PlayInterfaceSound(isTyping);
+    dictionary_.Sounds().Play(isTyping);
     const QString text = inKeyin->text();
     if (text.isEmpty())
         return;
@@ -214,9 +220,9 @@ void TfrmEZMain::inKeyinChange() {
         colors.setColor(QPalette::Text, color);
         inKeyin->setPalette(colors);
     }
-    if (!SearchEngine)
+    if (!Engine())
         return;
-    if (SearchEngine->FBusy) {
+    if (Engine()->FBusy) {
         typedWhileBusy_ = true;
         return;
     }
@@ -229,8 +235,8 @@ void TfrmEZMain::SearchTyped() {
     std::string typed;
     do {
         typed = EditText();
-        SearchEngine->Lookup(+1, typed, PageItems);
-        PageCount = SearchEngine->FCount;
+        Engine()->Lookup(+1, typed, PageItems);
+        PageCount = Engine()->FCount;
         ShowPage();
     } while (EditText() != typed);
     typedWhileBusy_ = false;
@@ -291,10 +297,10 @@ void TfrmEZMain::outSelectMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int,
     const int line = (y - outSelect->VScroll()) / outSelect->LineHeight();
     pressedLine_ = line;
     if (line < 0 || line >= PageCount) {
-        PlayInterfaceSound(isRefused);
+        dictionary_.Sounds().Play(isRefused);
         return;
     }
-    PlayInterfaceSound(isClick);
+    dictionary_.Sounds().Play(isClick);
     // A flash: the run keeps its colour, so the next repaint shows it as before.
     if (const TextRun* run = RunOfLine(line)) {
         TextRun flash = *run;
@@ -319,31 +325,32 @@ void TfrmEZMain::SelectLine(int i) {
     } else if (item.Tag == TWordItem::tagPreviousPage) {
         TurnPage(-1);
     } else {
-        AddToLookupHistory(item);
+        dictionary_.AddToLookupHistory(item);
         ShowRecord(item.RecNo);
     }
 }
 
 // A forward page begins with the last headword of this one, a backward page ends with the first.
 void TfrmEZMain::TurnPage(int step) {
-    if (FormBusy || !SearchEngine)
+    if (FormBusy || !Engine())
         return;
     const int anchor = step < 0 ? 1 : PageCount - 2;
     if (anchor < 0 || anchor >= PageCount)
         return;
     FormBusy = true;
     const std::string text = PageItems[static_cast<size_t>(anchor)].Text;
-    SearchEngine->Lookup(step, text, PageItems);
-    PageCount = SearchEngine->FCount;
+    Engine()->Lookup(step, text, PageItems);
+    PageCount = Engine()->FCount;
     ShowPage();
     EndLookup();
 }
 
 void TfrmEZMain::ShowRecord(int32_t record) {
-    if (!SearchEngine || !SearchEngine->GoToRecord(record))
+    TSearchEngine* engine = Engine();
+    if (!engine || !engine->GoToRecord(record))
         return;
-    const QByteArray headword = QByteArray::fromStdString(SearchEngine->ReadField(WordField));
-    const QByteArray entry = QByteArray::fromStdString(SearchEngine->ReadField(ExplainField));
+    const QByteArray headword = QByteArray::fromStdString(engine->ReadField(engine->WordField));
+    const QByteArray entry = QByteArray::fromStdString(engine->ReadField(engine->ExplainField));
     {
         RefreshPause pause(*outMean);
         EntryField.Show(*outMean, entry, headword);
@@ -358,7 +365,7 @@ void TfrmEZMain::ShowRecord(int32_t record) {
 void TfrmEZMain::outMeanMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     const std::optional<RunHit> hit = outMean->HitTest(x, y);
     if (!hit) {
-        PlayInterfaceSound(isRefused);
+        dictionary_.Sounds().Play(isRefused);
         return;
     }
     if (hit->Run.Font)
@@ -366,7 +373,7 @@ void TfrmEZMain::outMeanMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x,
     const std::string word =
         WordAt(std::string_view(hit->Run.Text, static_cast<size_t>(hit->Run.Len)), hit->Offset);
     if (!word.empty())
-        ShowWordMeaning(QByteArray::fromStdString(word));
+        dictionary_.ShowWordMeaning(QByteArray::fromStdString(word));
 }
 
 void TfrmEZMain::HistoryItemChosen(const TWordItem& item) {
@@ -379,9 +386,9 @@ void TfrmEZMain::HistoryItemChosen(const TWordItem& item) {
 
 void TfrmEZMain::btnHistoryMouseDown() {
     if (btnHistory->WaveName.isEmpty())
-        PlayInterfaceSound(isClick);
+        dictionary_.Sounds().Play(isClick);
     else
-        PlayWaveFile(WaveDir + btnHistory->WaveName);
+        dictionary_.Sounds().PlayWaveFile(btnHistory->WaveName);
 }
 
 void TfrmEZMain::imgColumnPaint(QPainter& canvas) {
@@ -413,7 +420,7 @@ void TfrmEZMain::imgColumnMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
 void TfrmEZMain::imgColumnMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int) {
     if (!buttons.testFlag(Qt::LeftButton) || columnGrab_ == kNoDrag)
         return;
-    PlayInterfaceSound(isDrag);
+    dictionary_.Sounds().Play(isDrag);
     int dx = x - columnGrab_;
     dx = std::max(dx, kMinListWidth - outSelect->width());
     dx = std::min(dx, outMean->width() - kMinEntryWidth);
@@ -452,8 +459,7 @@ void TfrmEZMain::SetColumn(int x) {
 
 void TfrmEZMain::btnCloseClick() {
     if (FormBusy) {
-        if (SearchEngine && SearchEngine->FBusy)
-            SearchEngine->FCancel = true;
+        CancelFill();
         return;
     }
     close();
@@ -462,35 +468,29 @@ void TfrmEZMain::btnCloseClick() {
 // A lookup on the stack still fills this window's page: it is asked to stop, and the window goes
 // when it has returned.
 void TfrmEZMain::Release() {
-    if (frmEZMain == this)
-        frmEZMain = nullptr;
     hide();
     if (!FormBusy) {
         deleteLater();
         return;
     }
     releaseWhenIdle_ = true;
-    if (SearchEngine && SearchEngine->FBusy)
-        SearchEngine->FCancel = true;
+    CancelFill();
 }
 
 // A closed window is forgotten at once, so that the next request makes a new one.
 void TfrmEZMain::closeEvent(QCloseEvent* event) {
     if (!FormBusy) {
-        if (frmEZMain == this)
-            frmEZMain = nullptr;
+        emit Closed();
         return QWidget::closeEvent(event);
     }
     event->ignore();
-    if (SearchEngine && SearchEngine->FBusy)
-        SearchEngine->FCancel = true;
+    CancelFill();
 }
 
 bool TfrmEZMain::PreviewKey(QObject* watched, const QKeyEvent& key) {
     switch (key.key()) {
     case Qt::Key_Escape:
-        if (SearchEngine && SearchEngine->FBusy)
-            SearchEngine->FCancel = true;
+        CancelFill();
         return true;
     case Qt::Key_F1:
         ShowHelp(Startup.HelpFileName, HelpContext);
@@ -515,34 +515,6 @@ bool TfrmEZMain::eventFilter(QObject* watched, QEvent* event) {
 void TfrmEZMain::keyPressEvent(QKeyEvent* event) {
     if (!PreviewKey(this, *event))
         QWidget::keyPressEvent(event);
-}
-
-TfrmEZMain* SimpleDictionary() {
-    return frmEZMain;
-}
-
-TfrmEZMain* CreateSimpleDictionary() {
-    if (!frmEZMain)
-        frmEZMain = new TfrmEZMain;
-    return frmEZMain;
-}
-
-void ReleaseSimpleDictionary() {
-    if (frmEZMain)
-        frmEZMain->Release();
-}
-
-void InstallSimpleDictionaryHooks() {
-    DictionaryStartHooks.CreateSimpleDictionary = [] { CreateSimpleDictionary(); };
-    DictionaryStartHooks.ReleaseSimpleDictionary = ReleaseSimpleDictionary;
-}
-
-void ShowSimpleDictionary(const QByteArray& word) {
-    TfrmEZMain* window = CreateSimpleDictionary();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    window->inKeyin->setText(Big5ToUnicode(word));
 }
 
 } // namespace tavora

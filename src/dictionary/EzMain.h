@@ -19,6 +19,7 @@ class QScrollBar;
 
 namespace tavora {
 
+class Dictionary;
 class TMLField;
 class TMMBtn;
 class TPaintBox;
@@ -33,7 +34,8 @@ class TfrmEZMain : public QWidget, public LookupHistoryOwner {
 public:
     static constexpr int HelpContext = 500;
 
-    explicit TfrmEZMain(QWidget* parent = nullptr);
+    // Searches the dictionary's engine while it is open; clicks and typing make its sounds.
+    explicit TfrmEZMain(Dictionary& dictionary, QWidget* parent = nullptr);
     ~TfrmEZMain() override;
 
     QLabel* imgBackGround;
@@ -68,6 +70,10 @@ public:
     int LinesOnPage() const { return PageCount; }
     bool IsBusy() const { return FormBusy; }
 
+signals:
+    // The window has closed for good (it is freed soon): the next request makes a new one.
+    void Closed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -79,6 +85,9 @@ private:
     // The key preview of the whole window; true when the key is used up.
     bool PreviewKey(QObject* watched, const QKeyEvent& key);
     std::string EditText() const;
+    TSearchEngine* Engine() const;
+    // Asks the running page fill, if any, to stop.
+    void CancelFill();
     void EndLookup();
 
     void inKeyinChange();
@@ -103,6 +112,7 @@ private:
     static constexpr int kMaxPageItems = 26;
     static constexpr int kNoDrag = -1;
 
+    Dictionary& dictionary_;
     QPixmap background_;
     std::vector<TWordItem> PageItems = std::vector<TWordItem>(kMaxPageItems);
     int PageCount = 0;
@@ -118,18 +128,5 @@ private:
     QRect splitterRect_;
     QRubberBand* splitterOutline_;
 };
-
-// The simple dictionary of the run, or nullptr while there is none.
-TfrmEZMain* SimpleDictionary();
-// Makes the simple dictionary, hidden, unless it exists.
-TfrmEZMain* CreateSimpleDictionary();
-// Closes and frees the simple dictionary.
-void ReleaseSimpleDictionary();
-// Lets OpenDictionary and CloseDictionary make and free the simple dictionary; run once at
-// start-up, before the dictionary opens.
-void InstallSimpleDictionaryHooks();
-// For a clicked word no form of which is known: shows the simple dictionary (made when needed)
-// with the word (Big5) typed into its edit box, which searches it.
-void ShowSimpleDictionary(const QByteArray& word);
 
 } // namespace tavora

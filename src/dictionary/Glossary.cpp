@@ -3,16 +3,13 @@
 #include "dictionary/BackImg.h"
 #include "dictionary/GlossaryLayout.h"
 #include "dictionary/ImgBtn.h"
-#include "dictionary/SearchEngine.h"
 #include "platform/Drives.h"
 #include "platform/ErrorReport.h"
-#include "platform/ProgramDir.h"
 #include "study/MLField.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
@@ -21,8 +18,6 @@
 namespace tavora {
 
 namespace {
-
-QPointer<TfrmGlossary> frmGlossary;
 
 // The word columns' font height; a column holds as many words as lines of it fit.
 constexpr int kWordHeight = 16;
@@ -74,12 +69,11 @@ TMLField* MakeField(QWidget* parent, const QRect& place, const QFont& font,
 } // namespace
 
 TfrmGlossary::TfrmGlossary(const QString& programDir, DictionaryLibrary& library,
-                           GlossaryDatabase::MessageBox messageBox)
+                           const InterfaceSounds& sounds, GlossaryDatabase::MessageBox messageBox)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      programDir_(programDir),
-      messageBox_(messageBox ? std::move(messageBox) : TSearchEngine::ShowMessage),
+      programDir_(programDir), sounds_(sounds), messageBox_(std::move(messageBox)),
       database_(library, messageBox_) {
     setWindowTitle(QStringLiteral("單字一覽表"));
     setFont(Font(QStringLiteral("System"), kWindowFontHeight, false));
@@ -136,7 +130,7 @@ void TfrmGlossary::ConnectControls() {
                 }));
     }
     for (TImgBtn* button : {btnPrev, btnNext, btnClose})
-        connect(button, &TImgBtn::OnMouseDown, this, Guarded([] { PlayInterfaceSound(isClick); }));
+        connect(button, &TImgBtn::OnMouseDown, this, Guarded([this] { sounds_.Play(isClick); }));
     connect(btnPrev, &TImgBtn::OnClick, this, Guarded(this, &TfrmGlossary::btnPrevClick));
     connect(btnNext, &TImgBtn::OnClick, this, Guarded(this, &TfrmGlossary::btnNextClick));
     connect(btnClose, &TImgBtn::OnClick, this, Guarded(this, &TfrmGlossary::btnCloseClick));
@@ -247,30 +241,30 @@ void TfrmGlossary::UpdateScrollBar() {
 void TfrmGlossary::ColumnMouseDown(TMLField* column, int y) {
     const int line = y / kWordHeight;
     if (line >= 0 && line < column->RunCount()) {
-        PlayInterfaceSound(isClick);
+        sounds_.Play(isClick);
         ChooseLine(column, line);
     } else {
-        PlayInterfaceSound(isRefused);
+        sounds_.Play(isRefused);
     }
 }
 
 void TfrmGlossary::btnPrevClick() {
     const int32_t back = column1Tag_ - FirstRec_;
     if (back <= 0 || !database_.IsOpen()) {
-        PlayInterfaceSound(isRefused);
+        sounds_.Play(isRefused);
         return;
     }
-    PlayInterfaceSound(isClick);
+    sounds_.Play(isClick);
     database_.GoTo(column1Tag_ - std::min(back, LinesPerColumn_));
     FillColumns();
 }
 
 void TfrmGlossary::btnNextClick() {
     if (column1Tag_ + 2 * LinesPerColumn_ > LastRec_ || !database_.IsOpen()) {
-        PlayInterfaceSound(isRefused);
+        sounds_.Play(isRefused);
         return;
     }
-    PlayInterfaceSound(isClick);
+    sounds_.Play(isClick);
     database_.GoTo(column1Tag_ + LinesPerColumn_);
     FillColumns();
 }
@@ -283,20 +277,6 @@ void TfrmGlossary::btnCloseClick() {
 void TfrmGlossary::closeEvent(QCloseEvent* event) {
     database_.Close();
     QWidget::closeEvent(event);
-}
-
-void ShowGlossary(const QString& glossaryFile, uint16_t chapter) {
-    if (!frmGlossary)
-        frmGlossary = new TfrmGlossary(ProgramDir());
-    frmGlossary->ShowGlossary(glossaryFile, chapter);
-}
-
-TfrmGlossary* GlossaryWindow() {
-    return frmGlossary;
-}
-
-void ReleaseGlossary() {
-    delete frmGlossary;
 }
 
 } // namespace tavora

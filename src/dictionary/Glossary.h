@@ -2,6 +2,7 @@
 
 #include "dictionary/DictField.h"
 #include "dictionary/GlossaryDatabase.h"
+#include "dictionary/InterfaceSounds.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -23,10 +24,10 @@ class TfrmGlossary : public QWidget {
     Q_OBJECT
 public:
     // Loads the window's pictures from the program folder, where glossary files are found too; a
-    // missing or unreadable picture throws an error naming its file.
-    explicit TfrmGlossary(const QString& programDir,
-                          DictionaryLibrary& library = DictionaryLibrary::Instance(),
-                          GlossaryDatabase::MessageBox messageBox = nullptr);
+    // missing or unreadable picture throws an error naming its file. Glossaries are read through
+    // the library, their messages go to the message box, clicks make the interface sounds.
+    TfrmGlossary(const QString& programDir, DictionaryLibrary& library,
+                 const InterfaceSounds& sounds, GlossaryDatabase::MessageBox messageBox);
     ~TfrmGlossary() override;
 
     TBackImg* imgBack;
@@ -73,6 +74,7 @@ private:
     void btnCloseClick();
 
     QString programDir_;
+    const InterfaceSounds& sounds_;
     GlossaryDatabase::MessageBox messageBox_;
     GlossaryDatabase database_;
     uint16_t ChapterShown_ = 0;
@@ -85,13 +87,5 @@ private:
     int SelLine_ = -1;
     TDictField EntryField;
 };
-
-// The glossary window of the run, made at the first call, on the glossary file's chapter. A
-// chapter given as -1 (none) arrives as 65535.
-void ShowGlossary(const QString& glossaryFile, uint16_t chapter);
-// The glossary window, or nullptr before its first use.
-TfrmGlossary* GlossaryWindow();
-// Frees the glossary window; run when the dictionary closes.
-void ReleaseGlossary();
 
 } // namespace tavora

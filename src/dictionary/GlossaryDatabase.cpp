@@ -1,27 +1,11 @@
 #include "dictionary/GlossaryDatabase.h"
 
-#include <QFile>
+#include "dictionary/EngineDatabase.h"
+#include "engine/EngineCommands.h"
 
 namespace tavora {
 
-namespace {
-
-// Library command codes, added to the database's base where they act on one database.
-enum Command {
-    cmdOpen = 0,
-    cmdInfo = 1,
-    cmdField = 2,
-    cmdGoTo = 5,
-    cmdNext = 6,
-    cmdClose = 10,
-    cmdOpenIndex = 100,
-    cmdSeek = 108,
-};
-enum InfoItem { infoRecordCount = 6, infoCurrentRecord = 7 };
-constexpr int kBaseStep = 1000;
-constexpr int32_t kExactMatch = 1;
-
-} // namespace
+using namespace engine;
 
 GlossaryDatabase::GlossaryDatabase(DictionaryLibrary& library, MessageBox messageBox)
     : library_(library), messageBox_(std::move(messageBox)) {}
@@ -32,38 +16,22 @@ GlossaryDatabase::~GlossaryDatabase() {
 
 void GlossaryDatabase::Open(const QString& path) {
     Close();
-    const QByteArray file = QFile::encodeName(path);
-    const int32_t handle = library_.CDBCmd(cmdOpen, ("mldb+" + file).constData());
-    if (handle < 0) {
-        messageBox_("Cannot open " + path);
-        return;
-    }
-    FBase = (handle + 1) * kBaseStep;
-    path_ = path;
-    if (library_.CDBCmd(cmdOpenIndex, file.constData()) < 0) {
-        messageBox_("Cannot open index");
-        Close();
-        return;
-    }
-    ChapField = library_.CDBCmd(cmdField, "chap");
-    GlossWordField = library_.CDBCmd(cmdField, "e_word");
-    GlossExplainField = library_.CDBCmd(cmdField, "explain");
-    if (ChapField < 0 || GlossWordField < 0 || GlossExplainField < 0) {
-        messageBox_("Get field error!");
-        Close();
-    }
+    FBase = OpenEngineDatabase(
+        library_, path, messageBox_,
+        {{"chap", &ChapField}, {"e_word", &GlossWordField}, {"explain", &GlossExplainField}});
+    if (IsOpen())
+        path_ = path;
 }
 
 void GlossaryDatabase::Close() {
-    if (FBase >= 0)
-        library_.CDBCmd(FBase + cmdClose, nullptr);
+    CloseEngineDatabase(library_, FBase);
     FBase = -1;
     path_.clear();
 }
 
 bool GlossaryDatabase::SeekChapter(int chapter) {
     return IsOpen() &&
-           library_.CDBCmd(FBase + cmdSeek, QByteArray::number(chapter).constData()) >= kExactMatch;
+           library_.CDBCmd(FBase + cmdSeek, QByteArray::number(chapter).constData()) >= kSeekExact;
 }
 
 // The seek and the moves make this database the library's current one, which the bare info codes

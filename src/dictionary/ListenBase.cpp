@@ -1,11 +1,13 @@
 #include "dictionary/ListenBase.h"
 
-#include "dictionary/EngineCommands.h"
+#include "dictionary/EngineDatabase.h"
+#include "engine/EngineCommands.h"
 
-#include <QFile>
 #include <utility>
 
 namespace tavora {
+
+using namespace engine;
 
 TListenBase::TListenBase(DictionaryLibrary& library, MessageBox messageBox)
     : library_(library), messageBox_(std::move(messageBox)) {}
@@ -15,34 +17,15 @@ TListenBase::~TListenBase() {
 }
 
 void TListenBase::Close() {
-    if (TestBase >= 0)
-        library_.CDBCmd(TestBase + cmdClose, nullptr);
+    CloseEngineDatabase(library_, TestBase);
     TestBase = -1;
 }
 
 bool TListenBase::Open(const QString& path) {
     Close();
-    const QByteArray file = QFile::encodeName(path);
-    const int32_t handle = library_.CDBCmd(cmdOpen, ("mldb+" + file).constData());
-    if (handle < 0) {
-        messageBox_("Cannot open " + path);
-        return false;
-    }
-    TestBase = (handle + 1) * kEngineBaseStep;
-    if (library_.CDBCmd(cmdOpenIndex, file.constData()) < 0) {
-        messageBox_("Cannot open index");
-        Close();
-        return false;
-    }
-    IdField = library_.CDBCmd(cmdField, "id");
-    WordField = library_.CDBCmd(cmdField, "e_word");
-    ListField = library_.CDBCmd(cmdField, "list");
-    if (WordField < 0 || ListField < 0) {
-        messageBox_("Get field error!");
-        Close();
-        return false;
-    }
-    return true;
+    TestBase = OpenEngineDatabase(library_, path, messageBox_,
+                                  {{"e_word", &WordField}, {"list", &ListField}});
+    return IsOpen();
 }
 
 std::string TListenBase::Field(int32_t field) const {

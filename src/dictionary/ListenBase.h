@@ -18,13 +18,13 @@ public:
     using MessageBox = TSearchEngine::MessageBox;
     static constexpr int kMaxAlternatives = 3;
 
-    explicit TListenBase(DictionaryLibrary& library = DictionaryLibrary::Instance(),
+    explicit TListenBase(DictionaryLibrary& library,
                          MessageBox messageBox = TSearchEngine::ShowMessage);
     TListenBase(const TListenBase&) = delete;
     TListenBase& operator=(const TListenBase&) = delete;
     ~TListenBase();
 
-    // Opens the database, its index and the fields "id", "e_word" and "list"; on failure says so
+    // Opens the database, its index and the fields "e_word" and "list"; on failure says so
     // ("Cannot open " and the path, "Cannot open index", "Get field error!") and stays closed.
     bool Open(const QString& path);
     bool IsOpen() const { return TestBase >= 0; }
@@ -34,7 +34,6 @@ public:
     std::vector<std::string> FindAlternatives(const std::string& word, ListenRandom& random);
 
     int32_t TestBase = -1; // base code of the open database, -1 while closed
-    int32_t IdField = -1;
     int32_t WordField = -1;
     int32_t ListField = -1;
 

@@ -1,5 +1,6 @@
 #include "dictionary/ListenQuestion.h"
 
+#include "dictionary/DictionaryLog.h"
 #include "platform/Big5.h"
 #include "study/SubTitle.h"
 
@@ -163,8 +164,10 @@ std::optional<ListenQuestion> FindQuestion(TSubTitle& subTitle, double duration,
         try {
             if (!subTitle.GetSentence(i, question.Start, question.English, question.Chinese))
                 continue;
-        } catch (const SubtitleError&) {
-            continue; // a damaged text is not asked
+        } catch (const SubtitleError& error) {
+            // A damaged text is not asked.
+            qCWarning(lcDictionary) << "sentence" << i << "is not asked:" << error.what();
+            continue;
         }
         const QByteArray english = question.English.trimmed();
         if (english.isEmpty() || InBrackets(english))

@@ -19,15 +19,14 @@ constexpr int kFontPixels = 16;
 constexpr int kTextRole = Qt::UserRole;
 constexpr int kRecNoRole = Qt::UserRole + 1;
 
-QPointer<TfrmHistory> TheHistory;
-
 QByteArray Big5Of(const QListWidgetItem& line) {
     return line.data(kTextRole).toByteArray();
 }
 
 } // namespace
 
-TfrmHistory::TfrmHistory(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+TfrmHistory::TfrmHistory(const InterfaceSounds& sounds, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), sounds_(sounds) {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("查詢記錄"));
     resize(kClientWidth, kClientHeight);
@@ -94,7 +93,7 @@ TWordItem TfrmHistory::ItemAt(int index) const {
 
 bool TfrmHistory::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lstHistory->viewport() && event->type() == QEvent::MouseButtonPress) {
-        PlayInterfaceSound(isClick);
+        sounds_.Play(isClick);
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->position().y() > lstHistory->count() * ItemHeight) {
             hide();
@@ -128,25 +127,6 @@ void TfrmHistory::lstHistoryClick(QListWidgetItem* line) {
             HistoryOwner = nullptr;
     }
     hide();
-}
-
-TfrmHistory* LookupHistory() {
-    return TheHistory;
-}
-
-void CreateLookupHistory(QWidget* parent) {
-    if (!TheHistory)
-        TheHistory = new TfrmHistory(parent);
-}
-
-void AddToLookupHistory(const TWordItem& item) {
-    if (TheHistory)
-        TheHistory->Add(item);
-}
-
-void ToggleLookupHistory(QWidget* owner, QWidget* editBox) {
-    if (TheHistory)
-        TheHistory->Toggle(owner, editBox);
 }
 
 } // namespace tavora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/InterfaceSounds.h"
 #include "dictionary/SearchEngine.h"
 
 #include <QPointer>
@@ -28,7 +29,8 @@ public:
     static constexpr int HistoryLimit = 10;
     static constexpr int ItemHeight = 16;
 
-    explicit TfrmHistory(QWidget* parent = nullptr);
+    // Mouse presses on the list make the click sound.
+    explicit TfrmHistory(const InterfaceSounds& sounds, QWidget* parent = nullptr);
 
     // Puts the item's headword on top; an equal one (letter case ignored) leaves its place, and
     // the oldest goes when the list would grow beyond HistoryLimit.
@@ -48,17 +50,8 @@ protected:
 private:
     void lstHistoryClick(QListWidgetItem* line);
 
+    const InterfaceSounds& sounds_;
     QPointer<QWidget> HistoryOwner;
 };
-
-// The lookup history of the whole run, once CreateDictionaryPopups made it.
-TfrmHistory* LookupHistory();
-void CreateLookupHistory(QWidget* parent);
-
-// Adds a headword chosen in the simple dictionary to the lookup history.
-void AddToLookupHistory(const TWordItem& item);
-// Opens the lookup history under the edit box of its owner, or closes it when it is open. The
-// owner implements LookupHistoryOwner and gets the chosen item through a queued call.
-void ToggleLookupHistory(QWidget* owner, QWidget* editBox);
 
 } // namespace tavora

@@ -17,7 +17,7 @@ public:
 
     explicit TMMBtn(QWidget* parent = nullptr);
 
-    // A wave file in WaveDir the owner window may play on mouse down; the button never plays it.
+    // A file of the wave folder the owner window may play on mouse down; the button never plays it.
     QString WaveName;
 
     MBM_Mode Mode() const { return mode_; }

@@ -1,7 +1,6 @@
 #include "dictionary/PhoneticFont.h"
 
 #include "dictionary/DictField.h"
-#include "dictionary/SearchEngine.h"
 #include "platform/ProgramDir.h"
 
 #include <QFontDatabase>
@@ -24,14 +23,6 @@ bool InstallPhoneticFont(const FontMessageBox& messageBox, const QString& fontFi
         QFontDatabase::removeApplicationFont(id);
     messageBox(QStringLiteral("Cannot Add font"));
     return false;
-}
-
-bool InstallPhoneticFont() {
-    return InstallPhoneticFont(TSearchEngine::ShowMessage, PhoneticFontFile());
-}
-
-void InstallPhoneticFontHook() {
-    DictionaryStartHooks.InstallPhoneticFont = [] { InstallPhoneticFont(); };
 }
 
 } // namespace tavora

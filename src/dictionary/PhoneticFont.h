@@ -16,10 +16,5 @@ QString PhoneticFontFile();
 // transcriptions are then drawn in the font the system puts in its place. True when the family
 // is available afterwards.
 bool InstallPhoneticFont(const FontMessageBox& messageBox, const QString& fontFile);
-bool InstallPhoneticFont();
-
-// Lets OpenDictionary make the phonetic font available; run once at start-up, before the
-// dictionary opens.
-void InstallPhoneticFontHook();
 
 } // namespace tavora

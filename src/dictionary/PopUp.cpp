@@ -1,30 +1,22 @@
 #include "dictionary/PopUp.h"
 
-#include "dictionary/SearchEngine.h"
-#include "dictionary/WordForms.h"
 #include "platform/ErrorReport.h"
 #include "study/MLField.h"
 
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QRubberBand>
 #include <QScreen>
 #include <algorithm>
 
 namespace tavora {
 
-QByteArray LastWord;
-QByteArray LastMeaning;
-
 namespace {
 
 constexpr int kClientWidth = 439;
 constexpr int kClientHeight = 281;
 constexpr int kFontPixels = 16;
-
-QPointer<TfrmPopUp> ThePopUp;
 
 } // namespace
 
@@ -158,25 +150,6 @@ void TfrmPopUp::outMeanMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 void TfrmPopUp::EndDrag() {
     outline_->hide();
     dragState_ = kNoDrag;
-}
-
-TfrmPopUp* PopUp() {
-    return ThePopUp;
-}
-
-void CreatePopUp(QWidget* parent) {
-    if (!ThePopUp)
-        ThePopUp = new TfrmPopUp(parent);
-}
-
-bool ShowWordMeaning(const QByteArray& word) {
-    if (!FindAnyForm(word.toStdString()))
-        return false;
-    LastWord = QByteArray::fromStdString(SearchEngine->ReadField(WordField));
-    LastMeaning = QByteArray::fromStdString(SearchEngine->ReadField(ExplainField));
-    if (ThePopUp)
-        ThePopUp->ShowEntry(LastWord, LastMeaning);
-    return true;
 }
 
 } // namespace tavora

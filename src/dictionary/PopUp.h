@@ -2,7 +2,6 @@
 
 #include "dictionary/DictField.h"
 
-#include <QByteArray>
 #include <QFrame>
 #include <QPoint>
 #include <QRect>
@@ -14,11 +13,6 @@ class QRubberBand;
 namespace tavora {
 
 class TMLField;
-
-// Headword and entry text (Big5) of the last entry shown in the pop-up; the callers add them to
-// the word history.
-extern QByteArray LastWord;
-extern QByteArray LastMeaning;
 
 // Where the pop-up takes the mouse position and the screen from; tests replace them.
 struct PopUpScreen {
@@ -74,14 +68,5 @@ private:
     QPoint grab_;
     int dragState_ = kNoDrag;
 };
-
-// The pop-up of the whole run, once CreateDictionaryPopups made it.
-TfrmPopUp* PopUp();
-void CreatePopUp(QWidget* parent);
-
-// Looks the word (Big5) up in any of its forms in SearchEngine's dictionary. When some form is a
-// headword, stores it and its entry in LastWord and LastMeaning, shows them in the pop-up and
-// gives true; otherwise gives false and shows nothing.
-bool ShowWordMeaning(const QByteArray& word);
 
 } // namespace tavora

@@ -1,33 +1,24 @@
 #include "dictionary/SearchEngine.h"
 
-#include "dictionary/EngineCommands.h"
+#include "dictionary/EngineDatabase.h"
 #include "dictionary/SearchKey.h"
 #include "dictionary/TextCase.h"
+#include "engine/EngineCommands.h"
 #include "platform/Big5.h"
 #include "platform/MessagePump.h"
-#include "platform/ProgramDir.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <algorithm>
 
 namespace tavora {
 
-int32_t WordField = -1;
-int32_t ExplainField = -1;
-std::unique_ptr<TSearchEngine> SearchEngine;
-DictionaryHooks DictionaryStartHooks;
-QString WaveDir;
-std::array<int32_t, 4> InterfaceSounds = {-1, -1, -1, -1};
+using namespace engine;
 
 namespace {
 
-constexpr int32_t kCurrentRecord = 7;
 constexpr int kMinWords = 1;
 constexpr int kMaxWords = 25;
-constexpr int32_t kClickMode = 1;
-constexpr int32_t kDragMode = 3;
 
 std::string ToBig5(const char* utf8) {
     return UnicodeToBig5(QString::fromUtf8(utf8)).toStdString();
@@ -86,32 +77,15 @@ void TSearchEngine::SetMaxWords(int count) {
 }
 
 void TSearchEngine::CloseDatabase() {
-    if (FBase >= 0)
-        library_.CDBCmd(FBase + cmdClose, nullptr);
+    CloseEngineDatabase(library_, FBase);
     FBase = -1;
 }
 
 void TSearchEngine::OpenDatabase(const QString& path) {
     CloseDatabase();
     FCount = 0;
-    const QByteArray file = QFile::encodeName(path);
-    const int32_t handle = library_.CDBCmd(cmdOpen, ("mldb+" + file).constData());
-    if (handle < 0) {
-        messageBox_("Cannot open " + path);
-        return;
-    }
-    FBase = (handle + 1) * kEngineBaseStep;
-    if (library_.CDBCmd(cmdOpenIndex, file.constData()) < 0) {
-        messageBox_("Cannot open index");
-        CloseDatabase();
-        return;
-    }
-    WordField = library_.CDBCmd(cmdField, "e_word");
-    ExplainField = library_.CDBCmd(cmdField, "explain");
-    if (WordField < 0 || ExplainField < 0) {
-        messageBox_("Get field error!");
-        CloseDatabase();
-    }
+    FBase = OpenEngineDatabase(library_, path, messageBox_,
+                               {{"e_word", &WordField}, {"explain", &ExplainField}});
 }
 
 std::string TSearchEngine::ReadField(int32_t field) const {
@@ -144,7 +118,7 @@ void TSearchEngine::FillPage(int step, std::vector<TWordItem>& page) {
         page.resize(static_cast<size_t>(FMaxWords) + 2);
     FBusy = true;
     FCancel = false;
-    int32_t record = library_.GetDBLong(cmdInfo, kCurrentRecord);
+    int32_t record = library_.GetDBLong(cmdInfo, infoCurrentRecord);
     if (record == 0)
         SetItem(page, 0, FirstEntry(), 0, TWordItem::tagInert);
     else
@@ -214,59 +188,6 @@ std::string TSearchEngine::ItemsToText(const std::vector<TWordItem>& page, int c
         text += page[static_cast<size_t>(i)].Text;
     }
     return text;
-}
-
-void OpenDictionary() {
-    SearchEngine = std::make_unique<TSearchEngine>();
-    SearchEngine->SetMaxWords(10);
-    if (DictionaryStartHooks.InstallPhoneticFont)
-        DictionaryStartHooks.InstallPhoneticFont();
-    SearchEngine->OpenDatabase(ProgramDir() + "vezed.xdb");
-    if (DictionaryStartHooks.CreateSimpleDictionary)
-        DictionaryStartHooks.CreateSimpleDictionary();
-}
-
-bool CloseDictionary() {
-    if (SearchEngine && SearchEngine->FBusy) {
-        // A page fill further down the stack still uses the engine: it is told to stop, and the
-        // dictionary goes at the next call, once the fill has returned.
-        SearchEngine->FCancel = true;
-        return false;
-    }
-    SearchEngine.reset();
-    if (DictionaryStartHooks.ReleaseSimpleDictionary)
-        DictionaryStartHooks.ReleaseSimpleDictionary();
-    if (DictionaryStartHooks.ReleaseGlossary)
-        DictionaryStartHooks.ReleaseGlossary();
-    return true;
-}
-
-void LoadInterfaceSounds() {
-    WaveDir = ProgramDir() + "wave/";
-    const DictionaryLibrary& library = DictionaryLibrary::Instance();
-    auto load = [&](const char* name) {
-        return library.EZWaveCmd(cmdWaveLoad, 0, QFile::encodeName(WaveDir + name).constData());
-    };
-    const int32_t click = load("btndown.wav");
-    const int32_t refused = load("NoDown.wav");
-    const int32_t beep = load("beep.wav");
-    InterfaceSounds = {click, beep, refused, beep};
-}
-
-void PlayInterfaceSound(int slot) {
-    if (slot < 0 || slot >= static_cast<int>(InterfaceSounds.size()))
-        return;
-    const int32_t number = InterfaceSounds[static_cast<size_t>(slot)];
-    if (number < 0)
-        return;
-    const char name[] = {'!', static_cast<char>('0' + number), '\0'};
-    DictionaryLibrary::Instance().EZWaveCmd(cmdWavePlay, slot == isDrag ? kDragMode : kClickMode,
-                                            name);
-}
-
-void PlayWaveFile(const QString& path) {
-    DictionaryLibrary::Instance().EZWaveCmd(cmdWavePlay, kClickMode,
-                                            QFile::encodeName(path).constData());
 }
 
 } // namespace tavora

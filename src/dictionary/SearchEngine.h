@@ -3,10 +3,8 @@
 #include "dictionary/DictionaryLibrary.h"
 
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +32,7 @@ public:
     using MessageBox = std::function<void(const QString& text)>;
     static void ShowMessage(const QString& text);
 
-    explicit TSearchEngine(DictionaryLibrary& library = DictionaryLibrary::Instance(),
-                           MessageBox messageBox = ShowMessage);
+    explicit TSearchEngine(DictionaryLibrary& library, MessageBox messageBox = ShowMessage);
     TSearchEngine(const TSearchEngine&) = delete;
     TSearchEngine& operator=(const TSearchEngine&) = delete;
     ~TSearchEngine();
@@ -63,6 +60,10 @@ public:
     bool FBusy = false;   // a page fill is running
     uint16_t FCount = 0;  // items of the last page, markers included
     bool FCancel = false; // set while FBusy to interrupt the running fill
+    // Field numbers of "e_word" (the headword) and "explain" (the entry text), set by
+    // OpenDatabase.
+    int32_t WordField = -1;
+    int32_t ExplainField = -1;
 
 private:
     void CloseDatabase();
@@ -74,43 +75,10 @@ private:
     MessageBox messageBox_;
 };
 
-// Field numbers of "e_word" and "explain" in the open dictionary, set by OpenDatabase.
-extern int32_t WordField;
-extern int32_t ExplainField;
-
-// The dictionary of the classroom: exists from OpenDictionary to CloseDictionary.
-extern std::unique_ptr<TSearchEngine> SearchEngine;
-
-// The parts of starting and stopping the dictionary that belong to other units: the phonetic font
-// and the simple-dictionary and glossary windows. Those units install them before the dictionary
-// opens; a hook left empty is skipped.
-struct DictionaryHooks {
-    std::function<void()> InstallPhoneticFont;
-    std::function<void()> CreateSimpleDictionary;  // hidden, only when it does not exist yet
-    std::function<void()> ReleaseSimpleDictionary; // close and release it
-    std::function<void()> ReleaseGlossary;         // free the glossary window when it exists
-};
-extern DictionaryHooks DictionaryStartHooks;
-
-// Creates SearchEngine with ten headwords a page, makes the phonetic font available, opens
-// ProgramDir() + "vezed.xdb" and creates the simple-dictionary window.
-void OpenDictionary();
-// Frees SearchEngine (closing the database), then releases the simple-dictionary and glossary
-// windows. While a page fill runs (the close came from the messages it lets run) both stay, the
-// fill is told to cancel, and false is given: call again once the fill has returned.
-bool CloseDictionary();
-
-// Interface sounds of the dictionary windows, by slot.
-enum InterfaceSound { isClick = 0, isTyping = 1, isRefused = 2, isDrag = 3 };
-// ProgramDir() + "wave/", set by LoadInterfaceSounds.
-extern QString WaveDir;
-// Sound number of each slot; negative when its wave file did not load.
-extern std::array<int32_t, 4> InterfaceSounds;
-// Loads "btndown.wav", "NoDown.wav" and "beep.wav" from WaveDir; run once at start-up.
-void LoadInterfaceSounds();
-// Plays a slot's sound without waiting; a slot without a sound stays silent.
-void PlayInterfaceSound(int slot);
-// Plays a wave file without waiting, as a click sound.
-void PlayWaveFile(const QString& path);
+// True when the word (letter case ignored) is a headword of the open database with that base:
+// its search key is sought and the field of up to four records from there is compared. The
+// database then stands on the headword.
+bool IsHeadword(const DictionaryLibrary& library, int32_t base, int32_t wordField,
+                const std::string& word);
 
 } // namespace tavora

@@ -40,10 +40,11 @@ QLabel* NewLabel(const QString& text, QWidget* parent, const QColor& colour = {}
 const QString TfrmTestting::NoQuestionText = QStringLiteral("這部影片沒有可以出題的句子。");
 const QString TfrmTestting::NoMoreQuestionsText = QStringLiteral("這部影片沒有新的題目了。");
 
-TfrmTestting::TfrmTestting(PlayerSession& session, TSubTitle& subTitle, const QString& databasePath,
-                           TListenBase::MessageBox messageBox, QWidget* parent)
+TfrmTestting::TfrmTestting(PlayerSession& session, TSubTitle& subTitle, DictionaryLibrary& library,
+                           const QString& databasePath, TListenBase::MessageBox messageBox,
+                           QWidget* parent)
     : QDialog(parent), session_(session), subTitle_(subTitle),
-      base_(DictionaryLibrary::Instance(), std::move(messageBox)) {
+      base_(library, std::move(messageBox)) {
     Random.seed(static_cast<ListenRandom::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count()));
     setObjectName("TfrmTestting");
@@ -59,13 +60,14 @@ TfrmTestting::TfrmTestting(PlayerSession& session, TSubTitle& subTitle, const QS
 
 TfrmTestting::~TfrmTestting() = default;
 
-void TfrmTestting::Execute(PlayerSession& session, TSubTitle& subTitle,
+void TfrmTestting::Execute(PlayerSession& session, TSubTitle& subTitle, DictionaryLibrary& library,
                            const std::function<void(TfrmTestting&)>& prepare) {
     if (!session.HasFilm())
         return;
     // Without a parent: the play window, and the subtitles with it, may go while the test runs
     // (the film closes), and the test must end then.
-    TfrmTestting window(session, subTitle, ProgramDir() + "listen.xdb", TSearchEngine::ShowMessage);
+    TfrmTestting window(session, subTitle, library, ProgramDir() + "listen.xdb",
+                        TSearchEngine::ShowMessage);
     connect(&session, &PlayerSession::FilmClosing, &window, &QDialog::reject);
     if (prepare)
         prepare(window);

@@ -33,13 +33,14 @@ public:
     static const QString NoMoreQuestionsText;
 
     // The session's film must be open. The database is opened through the library given.
-    TfrmTestting(PlayerSession& session, TSubTitle& subTitle, const QString& databasePath,
+    TfrmTestting(PlayerSession& session, TSubTitle& subTitle, DictionaryLibrary& library,
+                 const QString& databasePath,
                  TListenBase::MessageBox messageBox = TSearchEngine::ShowMessage,
                  QWidget* parent = nullptr);
     ~TfrmTestting() override;
 
     // Runs the test on the program folder's "listen.xdb" modally.
-    static void Execute(PlayerSession& session, TSubTitle& subTitle,
+    static void Execute(PlayerSession& session, TSubTitle& subTitle, DictionaryLibrary& library,
                         const std::function<void(TfrmTestting&)>& prepare = {});
 
     // Makes the next question, or shows that there is none.

@@ -75,10 +75,6 @@ bool FindAnyForm(TSearchEngine& engine, const std::string& word) {
     return false;
 }
 
-bool FindAnyForm(const std::string& word) {
-    return SearchEngine && FindAnyForm(*SearchEngine, word);
-}
-
 std::string PluralForm(const std::string& word) {
     const std::string w = LowerCaseBig5(word);
     const size_t n = w.size();

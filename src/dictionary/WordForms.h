@@ -24,9 +24,8 @@ std::vector<std::string> FormCandidates(const std::string& word);
 void FormCandidatesWithKinds(const std::string& word, std::vector<std::string>& forms,
                              std::vector<TFormKind>& kinds);
 
-// True when a candidate of the word is a headword of SearchEngine's dictionary, which then stands
-// on that headword. False when there is no SearchEngine.
-bool FindAnyForm(const std::string& word);
+// True when a candidate of the word is a headword of the engine's dictionary, which then stands
+// on that headword.
 bool FindAnyForm(TSearchEngine& engine, const std::string& word);
 
 // Inflections of a base word, in lower case.

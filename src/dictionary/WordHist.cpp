@@ -116,8 +116,8 @@ TfrmWordHistory::TfrmWordHistory(QWidget* parent, TWordHistory& history)
 
 TfrmWordHistory::~TfrmWordHistory() = default;
 
-void TfrmWordHistory::Execute(QWidget* parent) {
-    TfrmWordHistory dialog(parent);
+void TfrmWordHistory::Execute(QWidget* parent, TWordHistory& history) {
+    TfrmWordHistory dialog(parent, history);
     dialog.exec();
 }
 

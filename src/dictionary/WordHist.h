@@ -20,11 +20,11 @@ class TMLField;
 class TfrmWordHistory : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmWordHistory(QWidget* parent = nullptr, TWordHistory& history = WordHistory);
+    TfrmWordHistory(QWidget* parent, TWordHistory& history);
     ~TfrmWordHistory() override;
 
-    // The console's menu item: shows a new window modally and frees it.
-    static void Execute(QWidget* parent);
+    // The console's menu item: shows a new window on the history modally and frees it.
+    static void Execute(QWidget* parent, TWordHistory& history);
 
     QListWidget* lstHistory;
     QPushButton* bbnDelete;

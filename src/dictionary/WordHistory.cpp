@@ -7,8 +7,6 @@
 
 namespace tavora {
 
-TWordHistory WordHistory;
-
 namespace {
 
 std::string_view View(const QByteArray& bytes) {
@@ -61,11 +59,6 @@ void TWordHistory::Clear() {
     words_.clear();
     meanings_.clear();
     sentences_.clear();
-}
-
-void AddToWordHistory(const QByteArray& word, const QByteArray& meaning,
-                      const QByteArray& sentence) {
-    WordHistory.Add(word, meaning, sentence);
 }
 
 } // namespace tavora

@@ -8,6 +8,7 @@ namespace tavora {
 // The words the learner clicked during this run, in alphabetical order ignoring letter case, each
 // with the dictionary entry found for it (empty when none) and the subtitle sentence it was first
 // clicked in (empty when not known). The three lists correspond index for index. Texts are Big5.
+// The classroom's Dictionary holds the one of the run: empty at start, never stored.
 class TWordHistory {
 public:
     // Puts the word at its sorted place. A word already there (letter case ignored) or an empty
@@ -34,13 +35,5 @@ private:
     QList<QByteArray> meanings_;
     QList<QByteArray> sentences_;
 };
-
-// The word history of the run: empty at start, never stored.
-extern TWordHistory WordHistory;
-
-// After a word click: the found headword and its entry, or the clicked word and an empty
-// meaning when no form of it is known; the subtitle sentence it was clicked in when there is one.
-void AddToWordHistory(const QByteArray& word, const QByteArray& meaning,
-                      const QByteArray& sentence = {});
 
 } // namespace tavora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineCommands.h"
 #include "engine/XdbDatabase.h"
 
 #include <array>
@@ -13,7 +14,7 @@ class DatabaseTable {
 public:
     // Handles 0..kMaxDatabases-1 keep base + command within a 16-bit code.
     static constexpr int kMaxDatabases = 64;
-    static constexpr int kBaseStep = 1000;
+    static constexpr int kBaseStep = engine::kBaseStep;
 
     // The handle, negative when the table is full or the file cannot be opened.
     int32_t Open(const std::string& path);

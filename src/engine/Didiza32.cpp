@@ -3,32 +3,21 @@
 #include "engine/Didiza32.h"
 
 #include "engine/DatabaseTable.h"
+#include "engine/EngineCommands.h"
+#include "engine/EngineLog.h"
 #include "engine/WavePlayer.h"
 
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 namespace {
 
+using namespace tavora::engine;
 using tavora::xdb::DatabaseTable;
 using tavora::xdb::WavePlayer;
 
 constexpr size_t kMaxArgument = 4096;
-constexpr std::string_view kOpenPrefix = "mldb+";
-
-enum Command {
-    kOpen = 0,
-    kInfo = 1,
-    kField = 2,
-    kGoTo = 5,
-    kNext = 6,
-    kClose = 10,
-    kWavePlay = 20,
-    kOpenIndex = 100,
-    kWaveLoad = 100,
-    kSeek = 108,
-};
-enum InfoItem { kRecordCount = 6, kCurrentRecord = 7 };
 
 struct Engine {
     DatabaseTable databases;
@@ -44,12 +33,17 @@ bool ValidArgument(const char* arg) {
     return arg && strnlen(arg, kMaxArgument + 1) <= kMaxArgument;
 }
 
-template <typename Result, typename Call> Result Guarded(Result failure, Call call) {
+// No exception may cross the C boundary: one becomes the failure result, and is reported.
+template <typename Result, typename Call>
+Result Guarded(std::string_view entry, Result failure, Call call) {
     try {
         return call();
+    } catch (const std::exception& error) {
+        LogEngineError(entry, error.what());
     } catch (...) {
-        return failure;
+        LogEngineError(entry, "unknown error");
     }
+    return failure;
 }
 
 int32_t OpenDatabase(const char* arg) {
@@ -71,24 +65,24 @@ int32_t OpenIndexOf(const char* path) {
 } // namespace
 
 extern "C" int32_t CDBCmd(uint16_t code, const char* arg) {
-    return Guarded<int32_t>(-1, [&]() -> int32_t {
-        if (code == kOpen)
+    return Guarded<int32_t>("CDBCmd", -1, [&]() -> int32_t {
+        if (code == cmdOpen)
             return OpenDatabase(arg);
-        if (code == kOpenIndex)
+        if (code == cmdOpenIndex)
             return OpenIndexOf(arg);
-        const int command = code % DatabaseTable::kBaseStep;
-        const auto target = State().databases.Resolve(code, command == kSeek);
+        const int command = code % kBaseStep;
+        const auto target = State().databases.Resolve(code, command == cmdSeek);
         if (!target.database)
             return -1;
         switch (command) {
-        case kField:
+        case cmdField:
             return ValidArgument(arg) ? target.database->FieldNumber(arg) : -1;
-        case kClose:
+        case cmdClose:
             State().databases.Close(target.handle);
             return 0;
-        case kOpenIndex:
+        case cmdOpenIndex:
             return target.database->OpenIndex() ? 0 : -1;
-        case kSeek:
+        case cmdSeek:
             return ValidArgument(arg) ? target.database->Seek(arg) : -1;
         default:
             return -1;
@@ -97,50 +91,50 @@ extern "C" int32_t CDBCmd(uint16_t code, const char* arg) {
 }
 
 extern "C" const char* GetDBStr(uint16_t code, int32_t arg) {
-    return Guarded<const char*>(nullptr, [&]() -> const char* {
+    return Guarded<const char*>("GetDBStr", nullptr, [&]() -> const char* {
         const auto target = State().databases.Resolve(code);
-        if (!target.database || target.command != kField)
+        if (!target.database || target.command != cmdField)
             return nullptr;
         return target.database->ReadText(arg);
     });
 }
 
 extern "C" int32_t GetDBLong(uint16_t code, int32_t arg) {
-    return Guarded<int32_t>(-1, [&]() -> int32_t {
+    return Guarded<int32_t>("GetDBLong", -1, [&]() -> int32_t {
         const auto target = State().databases.Resolve(code);
         if (!target.database)
             return -1;
-        if (target.command == kInfo && arg == kCurrentRecord)
+        if (target.command == cmdInfo && arg == infoCurrentRecord)
             return target.database->CurrentRecord();
-        if (target.command == kInfo && arg == kRecordCount)
+        if (target.command == cmdInfo && arg == infoRecordCount)
             return target.database->RecordCount();
         int32_t value = -1;
-        if (target.command == kField && target.database->ReadNumber(arg, value))
+        if (target.command == cmdField && target.database->ReadNumber(arg, value))
             return value;
         return -1;
     });
 }
 
 extern "C" int32_t CDBCmdLong(uint16_t code, int32_t arg) {
-    return Guarded<int32_t>(-1, [&]() -> int32_t {
+    return Guarded<int32_t>("CDBCmdLong", -1, [&]() -> int32_t {
         const auto target = State().databases.Resolve(code, true);
         if (!target.database)
             return -1;
-        if (target.command == kGoTo)
+        if (target.command == cmdGoTo)
             return target.database->GoTo(arg);
-        if (target.command == kNext && target.database->CurrentRecord() >= 0)
+        if (target.command == cmdNext && target.database->CurrentRecord() >= 0)
             return target.database->GoTo(int64_t{target.database->CurrentRecord()} + arg);
         return -1;
     });
 }
 
 extern "C" int32_t EZWaveCmd(uint16_t code, int32_t mode, const char* name) {
-    return Guarded<int32_t>(-1, [&]() -> int32_t {
+    return Guarded<int32_t>("EZWaveCmd", -1, [&]() -> int32_t {
         if (!ValidArgument(name))
             return -1;
-        if (code == kWaveLoad)
+        if (code == cmdWaveLoad)
             return State().waves.Load(name);
-        if (code == kWavePlay)
+        if (code == cmdWavePlay)
             return State().waves.Play(mode, name);
         return -1;
     });

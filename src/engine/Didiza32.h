@@ -3,6 +3,7 @@
  * Every call takes a 16-bit command code. Opening a database returns a handle h; later calls for
  * that database add base = (h + 1) * 1000 to the code. A code below 1000 ("bare") works on the
  * database most recently opened or positioned. Failures give a negative number or a null text.
+ * C++ callers name the codes with engine/EngineCommands.h.
  */
 #ifndef TAVORA_DIDIZA32_H
 #define TAVORA_DIDIZA32_H

@@ -1,5 +1,7 @@
 #include "engine/WavePlayer.h"
 
+#include "engine/EngineCommands.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -62,7 +64,7 @@ int32_t WavePlayer::Play(int32_t mode, const char* name) {
     if (!EnsurePlayer())
         return 0; // no sound output: silent, as a machine without a sound card is
     DrainEvents();
-    if (mode == kModeUnlessPlaying && IsPlaying())
+    if (mode == engine::playUnlessPlaying && IsPlaying())
         return 0;
     const char* command[] = {"loadfile", file.c_str(), "replace", nullptr};
     mpv_command_async(player_, 0, command);

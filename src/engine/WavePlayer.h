@@ -13,9 +13,6 @@ namespace tavora::xdb {
 class WavePlayer {
 public:
     static constexpr size_t kMaxSounds = 10;
-    // Play mode that leaves a sound that is still playing alone (a drag sends one per mouse move).
-    static constexpr int32_t kModeUnlessPlaying = 3;
-
     WavePlayer() = default;
     WavePlayer(const WavePlayer&) = delete;
     WavePlayer& operator=(const WavePlayer&) = delete;
@@ -23,7 +20,8 @@ public:
 
     // The sound number 0-9, negative when the file is not a wave file or all ten are taken.
     int32_t Load(const char* path);
-    // `name` is a wave path or "!" + a sound's digit. 0 when started, negative for a bad name.
+    // `name` is a wave path or "!" + a sound's digit; engine::playUnlessPlaying leaves a sound
+    // that is still playing alone. 0 when started, negative for a bad name.
     int32_t Play(int32_t mode, const char* name);
 
 private:

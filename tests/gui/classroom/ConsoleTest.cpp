@@ -13,6 +13,7 @@
 #include "core/GoToPos.h"
 #include "core/ShowPic.h"
 #include "core/Startup.h"
+#include "dictionary/Dictionary.h"
 #include "media/ActiveMovie.h"
 #include "media/MovieSizeRule.h"
 #include "platform/MessagePump.h"
@@ -77,6 +78,7 @@ private:
     QStringList modalsSeen_; // class name and text of every modal window answered
     QTemporaryDir disc_;
     SubtitleSwitches switches_;
+    Dictionary dictionary_;
 
     void MakeConsole() {
         console_.reset();
@@ -549,7 +551,7 @@ private slots:
     }
 
     void hiddenItemOpensTheHiddenWordSettings() {
-        console_ = std::make_unique<TfrmConsole>(ClassroomConsoleParts(switches_));
+        console_ = std::make_unique<TfrmConsole>(ClassroomConsoleParts(switches_, dictionary_));
         QAction* item = nullptr;
         for (QAction* action : console_->findChildren<QAction*>()) {
             if (action->text() == "設定單字隱藏比例(&P)")

@@ -9,13 +9,11 @@
 #include "core/PlayWindowHost.h"
 #include "core/PlayerSession.h"
 #include "core/Startup.h"
-#include "dictionary/DictionaryLibrary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/EzMain.h"
 #include "dictionary/Glossary.h"
 #include "dictionary/PhoneticFont.h"
 #include "dictionary/PopUp.h"
-#include "dictionary/SearchEngine.h"
-#include "dictionary/WordHistory.h"
 #include "media/ActiveMovie.h"
 #include "platform/MessagePump.h"
 #include "platform/Registry.h"
@@ -44,6 +42,7 @@ class ClassroomWordClickTest : public QObject {
     Q_OBJECT
 
     SubtitleSwitches switches_;
+    Dictionary dictionary_{[](const QString&) {}};
     QuietHost host_;
     std::unique_ptr<PlayerSession> session_;
 
@@ -85,12 +84,10 @@ private slots:
     void initTestCase() {
         test::UseCLocale();
         QVERIFY(InstallPhoneticFont([](const QString&) {}, PhoneticFontFile()));
-        QVERIFY(DictionaryLibrary::Instance().Bind([](const QString&, const QString&) {}));
-        InstallSimpleDictionaryHooks();
-        DictionaryStartHooks.ReleaseGlossary = ReleaseGlossary;
-        OpenDictionary();
-        QVERIFY(SearchEngine && SearchEngine->FBase >= 0);
-        CreatePopUp(nullptr);
+        QVERIFY(dictionary_.Bind([](const QString&, const QString&) {}));
+        dictionary_.Open();
+        QVERIFY(dictionary_.Engine() && dictionary_.Engine()->FBase >= 0);
+        dictionary_.CreatePopups(nullptr);
     }
 
     void init() {
@@ -98,10 +95,10 @@ private slots:
         QVERIFY(Registry().OpenKey(SettingsKey, true));
         Startup.ClassroomMode = true;
         Startup.StudyFeatures = true;
-        WordHistory.Clear();
-        PopUp()->hide();
+        dictionary_.WordHistory().Clear();
+        dictionary_.PopUp()->hide();
         session_ = std::make_unique<PlayerSession>([this](PlayerSession& session) {
-            return ClassroomConsoleParts(switches_).createPlayWindow(session, host_);
+            return ClassroomConsoleParts(switches_, dictionary_).createPlayWindow(session, host_);
         });
     }
 
@@ -111,18 +108,19 @@ private slots:
     }
 
     void cleanupTestCase() {
-        QVERIFY(CloseDictionary());
-        QVERIFY(!GlossaryWindow());
+        QVERIFY(dictionary_.Close());
+        QVERIFY(!dictionary_.GlossaryWindow());
     }
 
     void aKnownFormPopsUpItsHeadword() {
         OpenWithSubtitles("steps");
         ClickWord("morning");
-        QVERIFY(PopUp()->isVisible());
-        QCOMPARE(LastWord, QByteArray("morning"));
-        QCOMPARE(WordHistory.HistoryWords(), QList<QByteArray>{"morning"});
-        QCOMPARE(WordHistory.HistoryMeanings().first(), LastMeaning);
-        QCOMPARE(WordHistory.HistorySentences().first(), QByteArray("Good morning, I can't stop."));
+        QVERIFY(dictionary_.PopUp()->isVisible());
+        QCOMPARE(dictionary_.LastWord(), QByteArray("morning"));
+        QCOMPARE(dictionary_.WordHistory().HistoryWords(), QList<QByteArray>{"morning"});
+        QCOMPARE(dictionary_.WordHistory().HistoryMeanings().first(), dictionary_.LastMeaning());
+        QCOMPARE(dictionary_.WordHistory().HistorySentences().first(),
+                 QByteArray("Good morning, I can't stop."));
         QTRY_COMPARE_WITH_TIMEOUT(Play()->Movie()->CurrentState(), int(TActiveMovie::Paused),
                                   kWait);
     }
@@ -130,12 +128,13 @@ private slots:
     void anUnknownWordOpensTheSimpleDictionary() {
         OpenWithSubtitles("unknown");
         ClickWord("zorblat");
-        QVERIFY(!PopUp()->isVisible());
-        QVERIFY(SimpleDictionary() && SimpleDictionary()->isVisible());
-        QCOMPARE(SimpleDictionary()->inKeyin->text(), QString("zorblat"));
-        QCOMPARE(WordHistory.HistoryWords(), QList<QByteArray>{"zorblat"});
-        QCOMPARE(WordHistory.HistoryMeanings().first(), QByteArray());
-        QCOMPARE(WordHistory.HistorySentences().first(), QByteArray("The zorblat ate it."));
+        QVERIFY(!dictionary_.PopUp()->isVisible());
+        QVERIFY(dictionary_.SimpleDictionary() && dictionary_.SimpleDictionary()->isVisible());
+        QCOMPARE(dictionary_.SimpleDictionary()->inKeyin->text(), QString("zorblat"));
+        QCOMPARE(dictionary_.WordHistory().HistoryWords(), QList<QByteArray>{"zorblat"});
+        QCOMPARE(dictionary_.WordHistory().HistoryMeanings().first(), QByteArray());
+        QCOMPARE(dictionary_.WordHistory().HistorySentences().first(),
+                 QByteArray("The zorblat ate it."));
     }
 
     // The demo film's glossary, registered for the fixture film.
@@ -148,7 +147,7 @@ private slots:
         }
         OpenWithSubtitles("steps");
         test::Child<QToolButton>(Play(), "sbnGlossary")->click();
-        TfrmGlossary* glossary = GlossaryWindow();
+        TfrmGlossary* glossary = dictionary_.GlossaryWindow();
         QVERIFY(glossary && glossary->isVisible());
         QCOMPARE(int(glossary->ChapterShown()), 1);
         QCOMPARE(glossary->outWord1->RunCount(), 10);
@@ -156,7 +155,7 @@ private slots:
         // The window is kept: closed and asked again, the same window shows the chapter.
         glossary->close();
         test::Child<QToolButton>(Play(), "sbnGlossary")->click();
-        QCOMPARE(GlossaryWindow(), glossary);
+        QCOMPARE(dictionary_.GlossaryWindow(), glossary);
         QVERIFY(glossary->isVisible());
     }
 };

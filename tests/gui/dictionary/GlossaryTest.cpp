@@ -121,13 +121,15 @@ class GlossaryTest : public QObject {
 
     QTemporaryDir folder_;
     QStringList messages_;
+    DictionaryLibrary library_;
+    InterfaceSounds sounds_{library_};
     std::unique_ptr<TfrmGlossary> window_;
 
     QString InFolder(const QString& name) const { return folder_.filePath(name); }
 
     TfrmGlossary& Window() {
         window_ =
-            std::make_unique<TfrmGlossary>(folder_.path() + '/', DictionaryLibrary::Instance(),
+            std::make_unique<TfrmGlossary>(folder_.path() + '/', library_, sounds_,
                                            [this](const QString& text) { messages_ << text; });
         return *window_;
     }
@@ -171,8 +173,7 @@ class GlossaryTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(DictionaryLibrary::Instance().Bind(
-            [](const QString&, const QString& text) { qWarning() << text; }));
+        QVERIFY(library_.Bind([](const QString&, const QString& text) { qWarning() << text; }));
         QVERIFY(folder_.isValid());
         for (const char* picture : kPictures)
             QVERIFY(QFile::copy(ProgramDir() + picture, InFolder(picture)));
@@ -362,7 +363,7 @@ private slots:
     void theDemoFilmsChapterTurnsAPage() {
         const QStringList words = DemoWords(QStringLiteral("1"));
         QVERIFY(words.size() >= 21);
-        TfrmGlossary window(ProgramDir(), DictionaryLibrary::Instance(),
+        TfrmGlossary window(ProgramDir(), library_, sounds_,
                             [this](const QString& text) { messages_ << text; });
         window.ShowGlossary("demo.xdb", 1);
         QVERIFY(messages_.isEmpty());
@@ -397,7 +398,8 @@ private slots:
                     QVERIFY(QFile::copy(InFolder(picture), partial.filePath(picture)));
             }
             try {
-                TfrmGlossary window(partial.path() + '/');
+                TfrmGlossary window(partial.path() + '/', library_, sounds_,
+                                    [this](const QString& text) { messages_ << text; });
                 QFAIL("made without a picture");
             } catch (const std::runtime_error& error) {
                 QVERIFY2(QString::fromUtf8(error.what()).contains(partial.filePath(absent)),

@@ -10,7 +10,7 @@
 #include "core/PlayWindowHost.h"
 #include "core/PlayerSession.h"
 #include "core/Startup.h"
-#include "dictionary/DictionaryLibrary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/ListenQuestion.h"
 #include "dictionary/Testting.h"
 #include "media/ActiveMovie.h"
@@ -83,6 +83,7 @@ class ListeningTestTest : public QObject {
     Q_OBJECT
 
     SubtitleSwitches switches_;
+    Dictionary dictionary_;
     QuietHost host_;
     std::unique_ptr<PlayerSession> session_;
 
@@ -191,7 +192,7 @@ class ListeningTestTest : public QObject {
 private slots:
     void initTestCase() {
         test::UseCLocale();
-        QVERIFY(DictionaryLibrary::Instance().Bind([](const QString&, const QString&) {}));
+        QVERIFY(dictionary_.Bind([](const QString&, const QString&) {}));
     }
 
     void init() {
@@ -200,7 +201,7 @@ private slots:
         Startup.ClassroomMode = true;
         Startup.StudyFeatures = true;
         session_ = std::make_unique<PlayerSession>([this](PlayerSession& session) {
-            return ClassroomConsoleParts(switches_).createPlayWindow(session, host_);
+            return ClassroomConsoleParts(switches_, dictionary_).createPlayWindow(session, host_);
         });
     }
 
@@ -371,7 +372,7 @@ private slots:
         Open(FixtureFilm, TAVORA_PLAYWINDOW_FIXTURES_DIR "/steps");
         QStringList messages;
         TfrmTestting test(
-            *session_, *Play()->SubTitle, ProgramDir() + "listen.xdb",
+            *session_, *Play()->SubTitle, dictionary_.Library(), ProgramDir() + "listen.xdb",
             [&messages](const QString& text) { messages << text; }, Play());
         QVERIFY(messages.isEmpty());
         QVERIFY(test.Question());
@@ -405,7 +406,7 @@ private slots:
         QStringList messages;
         const QString missing = QDir::temp().filePath("no-such-listen.xdb");
         TfrmTestting test(
-            *session_, *Play()->SubTitle, missing,
+            *session_, *Play()->SubTitle, dictionary_.Library(), missing,
             [&messages](const QString& text) { messages << text; }, Play());
         QCOMPARE(messages, QStringList({"Cannot open " + missing}));
         QVERIFY(!test.Base().IsOpen());

@@ -1,7 +1,7 @@
 // The lookup history: which headwords it keeps, and how a choice reaches the window that opened it.
 #include "dictionary/LookupHistory.h"
 
-#include "dictionary/DictionaryPopups.h"
+#include "dictionary/Dictionary.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,6 +50,8 @@ TWordItem Item(const std::string& text, int32_t recNo) {
 
 class LookupHistoryTest : public QObject {
     Q_OBJECT
+    // Not bound: the list's clicks stay silent.
+    Dictionary dictionary_;
     std::unique_ptr<TfrmHistory> history_;
 
     QPoint LineCentre(int index) {
@@ -57,7 +59,7 @@ class LookupHistoryTest : public QObject {
     }
 
 private slots:
-    void init() { history_ = std::make_unique<TfrmHistory>(); }
+    void init() { history_ = std::make_unique<TfrmHistory>(dictionary_.Sounds()); }
     void cleanup() { history_.reset(); }
 
     void designSize() {
@@ -165,15 +167,15 @@ private slots:
 
     void programWideHistory() {
         QWidget console;
-        CreateDictionaryPopups(&console);
-        QVERIFY(LookupHistory() != nullptr);
-        AddToLookupHistory(Item("watch", 7));
-        QCOMPARE(Lines(*LookupHistory()), QStringList{"watch"});
-        Owner owner(*LookupHistory());
-        ToggleLookupHistory(&owner, owner.edit);
-        QVERIFY(LookupHistory()->isVisible());
-        ToggleLookupHistory(&owner, owner.edit);
-        QVERIFY(!LookupHistory()->isVisible());
+        dictionary_.CreatePopups(&console);
+        QVERIFY(dictionary_.LookupHistory() != nullptr);
+        dictionary_.AddToLookupHistory(Item("watch", 7));
+        QCOMPARE(Lines(*dictionary_.LookupHistory()), QStringList{"watch"});
+        Owner owner(*dictionary_.LookupHistory());
+        dictionary_.ToggleLookupHistory(&owner, owner.edit);
+        QVERIFY(dictionary_.LookupHistory()->isVisible());
+        dictionary_.ToggleLookupHistory(&owner, owner.edit);
+        QVERIFY(!dictionary_.LookupHistory()->isVisible());
     }
 };
 

@@ -2,9 +2,8 @@
 // clicked word in the dictionary the program folder ships.
 #include "dictionary/PopUp.h"
 
-#include "dictionary/DictionaryPopups.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/PhoneticFont.h"
-#include "dictionary/SearchEngine.h"
 #include "dictionary/WordForms.h"
 #include "platform/Big5.h"
 #include "platform/ProgramDir.h"
@@ -71,6 +70,8 @@ class PopUpTest : public QObject {
     Q_OBJECT
     QPoint cursor_;
     std::unique_ptr<TfrmPopUp> popUp_;
+    QStringList messages_;
+    Dictionary dictionary_{[this](const QString& text) { messages_ << text; }};
 
     void ShowAt(QPoint cursor, const QByteArray& entry = "n\x02wAtS\x02to look at") {
         cursor_ = cursor;
@@ -79,14 +80,11 @@ class PopUpTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QStringList messages;
-        const auto box = [&](const QString& text) { messages << text; };
-        QVERIFY(InstallPhoneticFont(box, PhoneticFontFile()));
-        QVERIFY(DictionaryLibrary::Instance().Bind(
-            [&](const QString&, const QString& text) { messages << text; }));
-        SearchEngine = std::make_unique<TSearchEngine>(DictionaryLibrary::Instance(), box);
-        SearchEngine->OpenDatabase(ProgramDir() + "vezed.xdb");
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("; ")));
+        QVERIFY(InstallPhoneticFont(dictionary_.Messages(), PhoneticFontFile()));
+        QVERIFY(
+            dictionary_.Bind([this](const QString&, const QString& text) { messages_ << text; }));
+        dictionary_.OpenDatabase(ProgramDir() + "vezed.xdb");
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join("; ")));
     }
 
     void init() {
@@ -187,8 +185,9 @@ private slots:
     // reach into the line below), labels and meanings blue. With
     // TAVORA_POPUP_PNG set, the pop-up is also saved there to be looked at.
     void entryDrawsInItsColours() {
-        QVERIFY(FindAnyForm(std::string("watch")));
-        const QByteArray entry = QByteArray::fromStdString(SearchEngine->ReadField(ExplainField));
+        TSearchEngine& engine = *dictionary_.Engine();
+        QVERIFY(FindAnyForm(engine, std::string("watch")));
+        const QByteArray entry = QByteArray::fromStdString(engine.ReadField(engine.ExplainField));
         ShowAt({640, 200}, entry);
         const QImage image = popUp_->grab().toImage();
         if (qEnvironmentVariableIsSet("TAVORA_POPUP_PNG"))
@@ -217,22 +216,22 @@ private slots:
 
     void inflectedWordShowsItsHeadwordsEntry() {
         QWidget console;
-        CreateDictionaryPopups(&console);
-        TfrmPopUp* shown = PopUp();
+        dictionary_.CreatePopups(&console);
+        TfrmPopUp* shown = dictionary_.PopUp();
         QVERIFY(shown != nullptr);
-        QVERIFY(ShowWordMeaning("watches"));
-        QCOMPARE(LastWord, QByteArray("watch"));
-        QVERIFY(LastMeaning.contains(UnicodeToBig5(QString::fromUtf8("錶"))));
+        QVERIFY(dictionary_.ShowWordMeaning("watches"));
+        QCOMPARE(dictionary_.LastWord(), QByteArray("watch"));
+        QVERIFY(dictionary_.LastMeaning().contains(UnicodeToBig5(QString::fromUtf8("錶"))));
         QVERIFY(shown->isVisible());
         const std::span<const TextRun> runs = shown->outMean->Runs();
         QVERIFY(runs.size() > 3);
         QCOMPARE(QByteArray(runs[0].Text, runs[0].Len), QByteArray("watch"));
-        QCOMPARE(shown->width(), PopUpWidth(LastMeaning.size()));
+        QCOMPARE(shown->width(), PopUpWidth(dictionary_.LastMeaning().size()));
 
         shown->close();
-        QVERIFY(!ShowWordMeaning("qwzx"));
+        QVERIFY(!dictionary_.ShowWordMeaning("qwzx"));
         QVERIFY(!shown->isVisible());
-        QCOMPARE(LastWord, QByteArray("watch"));
+        QCOMPARE(dictionary_.LastWord(), QByteArray("watch"));
     }
 };
 

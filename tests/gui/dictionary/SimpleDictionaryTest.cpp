@@ -2,6 +2,7 @@
 // through the real library.
 #include "DictionaryFixture.h"
 #include "core/Startup.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/EzMain.h"
 #include "dictionary/LookupHistory.h"
 #include "dictionary/MMBtn.h"
@@ -90,17 +91,16 @@ class SimpleDictionaryTest : public QObject {
     Q_OBJECT
 
     QStringList messages_;
+    Dictionary dictionary_{[this](const QString& text) { messages_ << text; }};
     std::unique_ptr<TfrmEZMain> window_;
 
     void OpenDictionary(const QString& path) {
-        SearchEngine = std::make_unique<TSearchEngine>(
-            DictionaryLibrary::Instance(), [this](const QString& text) { messages_ << text; });
-        SearchEngine->OpenDatabase(path);
-        QVERIFY2(SearchEngine->FBase >= 1000, qPrintable(messages_.join("; ")));
+        dictionary_.OpenDatabase(path);
+        QVERIFY2(dictionary_.Engine()->FBase >= 1000, qPrintable(messages_.join("; ")));
     }
 
     TfrmEZMain& Window() {
-        window_ = std::make_unique<TfrmEZMain>();
+        window_ = std::make_unique<TfrmEZMain>(dictionary_);
         window_->setAttribute(Qt::WA_DeleteOnClose, false);
         window_->show();
         return *window_;
@@ -113,18 +113,16 @@ class SimpleDictionaryTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(DictionaryLibrary::Instance().Bind(
-            [](const QString&, const QString& text) { qWarning() << text; }));
-        CreateLookupHistory(nullptr);
+        QVERIFY(dictionary_.Bind([](const QString&, const QString& text) { qWarning() << text; }));
+        dictionary_.CreatePopups(nullptr);
     }
 
     void init() { OpenDictionary(TAVORA_SMALL_XDB); }
 
     void cleanup() {
         window_.reset();
-        if (SimpleDictionary())
-            delete SimpleDictionary();
-        SearchEngine.reset();
+        delete dictionary_.SimpleDictionary();
+        QVERIFY(dictionary_.Close());
     }
 
     void typingListsTheNearestHeadwordsOnAPageWithMarkers() {
@@ -167,7 +165,7 @@ private slots:
             QCOMPARE(window.outMean->Runs()[0].Color, QColor(Qt::white));
             QCOMPARE(window.outMean->Runs()[2].Font->Color, QColor(0, 255, 255));
             QCOMPARE(window.inKeyin->selectedText(), QString(typed));
-            QCOMPARE(LookupHistory()->lstHistory->item(0)->text(), QString(shown));
+            QCOMPARE(dictionary_.LookupHistory()->lstHistory->item(0)->text(), QString(shown));
         }
     }
 
@@ -231,46 +229,44 @@ private slots:
         QTest::keyClick(window.inKeyin, Qt::Key_Escape);
         window.inKeyin->setText("bus");
         QCOMPARE(PageLines(window), Page(Previous, 8, 17, Next));
-        QVERIFY(!SearchEngine->FCancel);
+        QVERIFY(!dictionary_.Engine()->FCancel);
     }
 
     void anUnknownWordOpensTheWindowWithItTypedAndCloseForgetsIt() {
-        QVERIFY(!SimpleDictionary());
-        ShowSimpleDictionary("qwzx");
-        QPointer<TfrmEZMain> first = SimpleDictionary();
+        QVERIFY(!dictionary_.SimpleDictionary());
+        dictionary_.ShowSimpleDictionary("qwzx");
+        QPointer<TfrmEZMain> first = dictionary_.SimpleDictionary();
         QVERIFY(first && first->isVisible());
         QCOMPARE(first->inKeyin->text(), QString("qwzx"));
         QCOMPARE(PageLines(*first), Page(Previous, 15, 24, Next)); // from "re-cover"
 
         first->btnClose->click();
-        QVERIFY(!SimpleDictionary());
+        QVERIFY(!dictionary_.SimpleDictionary());
         QTRY_VERIFY(!first);
-        ShowSimpleDictionary("zoo");
-        QVERIFY(SimpleDictionary());
-        QCOMPARE(SimpleDictionary()->inKeyin->text(), QString("zoo"));
-        QCOMPARE(PageLines(*SimpleDictionary()),
+        dictionary_.ShowSimpleDictionary("zoo");
+        QVERIFY(dictionary_.SimpleDictionary());
+        QCOMPARE(dictionary_.SimpleDictionary()->inKeyin->text(), QString("zoo"));
+        QCOMPARE(PageLines(*dictionary_.SimpleDictionary()),
                  Page(Previous, 29, 29, QString::fromUtf8("--最後一筆--/0")));
     }
 
     void theDictionaryMakesTheWindowHiddenAndReleasesIt() {
-        InstallSimpleDictionaryHooks();
-        DictionaryStartHooks.CreateSimpleDictionary();
-        QPointer<TfrmEZMain> made = SimpleDictionary();
+        dictionary_.CreateSimpleDictionary();
+        QPointer<TfrmEZMain> made = dictionary_.SimpleDictionary();
         QVERIFY(made && !made->isVisible());
-        DictionaryStartHooks.CreateSimpleDictionary();
-        QCOMPARE(SimpleDictionary(), made.data());
-        DictionaryStartHooks.ReleaseSimpleDictionary();
-        QVERIFY(!SimpleDictionary());
+        dictionary_.CreateSimpleDictionary();
+        QCOMPARE(dictionary_.SimpleDictionary(), made.data());
+        QVERIFY(dictionary_.Close());
+        QVERIFY(!dictionary_.SimpleDictionary());
         QTRY_VERIFY(!made);
-        DictionaryStartHooks = {};
     }
 
     void aHistoryLineIsTypedWithoutSearchingAndShown() {
         TfrmEZMain& window = Window();
         QTest::mouseClick(window.btnHistory, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(LookupHistory()->isVisible());
+        QVERIFY(dictionary_.LookupHistory()->isVisible());
         QTest::mouseClick(window.btnHistory, Qt::LeftButton, {}, QPoint(5, 30));
-        QVERIFY(!LookupHistory()->isVisible());
+        QVERIFY(!dictionary_.LookupHistory()->isVisible());
 
         window.HistoryItemChosen(TWordItem{"watch", 27, TWordItem::tagInert});
         QCOMPARE(window.inKeyin->text(), QString("watch"));

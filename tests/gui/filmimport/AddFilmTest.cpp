@@ -10,6 +10,7 @@
 #include "classroom/Console.h"
 #include "core/Discovery.h"
 #include "core/Startup.h"
+#include "dictionary/Dictionary.h"
 #include "filmimport/FilmAdder.h"
 #include "filmimport/FilmTrackList.h"
 #include "media/ActiveMovie.h"
@@ -67,6 +68,7 @@ class AddFilmTest : public QObject {
     QTemporaryDir data_;
     QTemporaryDir media_;
     std::unique_ptr<SubtitleSwitches> switches_;
+    Dictionary dictionary_;
     std::unique_ptr<TfrmConsole> console_;
     QTimer modalWatch_;
     // Each modal window is answered by the next handler; without one it is rejected.
@@ -154,7 +156,7 @@ private slots:
         modalsSeen_.clear();
         PrepareStartup(QCoreApplication::applicationFilePath());
         switches_ = std::make_unique<SubtitleSwitches>();
-        console_ = std::make_unique<TfrmConsole>(ClassroomConsoleParts(*switches_));
+        console_ = std::make_unique<TfrmConsole>(ClassroomConsoleParts(*switches_, dictionary_));
         console_->FirstShow = false;
         console_->show();
         QVERIFY(QTest::qWaitForWindowExposed(console_.get()));

@@ -65,19 +65,25 @@ inline std::string Big5(const char* utf8) {
 // A search engine on the fixture dictionary through the real library, with its messages caught.
 class DictionaryTest : public testing::Test {
 protected:
+    // Bound once for the whole test program, as the classroom binds it once for its run.
+    static DictionaryLibrary& Library() {
+        static DictionaryLibrary library;
+        return library;
+    }
+
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "dictionary_test";
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance())
             new QCoreApplication(argc, argv);
-        ASSERT_TRUE(DictionaryLibrary::Instance().Bind(
+        ASSERT_TRUE(Library().Bind(
             [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); }));
     }
 
     void SetUp() override {
         engine_ = std::make_unique<TSearchEngine>(
-            DictionaryLibrary::Instance(), [this](const QString& text) { messages_ << text; });
+            Library(), [this](const QString& text) { messages_ << text; });
     }
 
     void OpenSmall() {

@@ -158,7 +158,7 @@ protected:
                                "4\trun\t3\n"
                                "5\tswim\t0,999,garbage\n"
                                "6\twalk\t3;4 5\n");
-        base_ = std::make_unique<TListenBase>(DictionaryLibrary::Instance(),
+        base_ = std::make_unique<TListenBase>(Library(),
                                               [this](const QString& text) { messages_ << text; });
     }
 

@@ -1,5 +1,7 @@
 #include "DictionaryFixture.h"
+#include "dictionary/InterfaceSounds.h"
 #include "dictionary/WordForms.h"
+#include "platform/ProgramDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,11 +39,11 @@ using SearchEngineTest = DictionaryTest;
 
 TEST_F(SearchEngineTest, OpensTheDictionaryAndItsFields) {
     OpenSmall();
-    EXPECT_EQ(WordField, 0);
-    EXPECT_EQ(ExplainField, 1);
+    EXPECT_EQ(engine_->WordField, 0);
+    EXPECT_EQ(engine_->ExplainField, 1);
     ASSERT_TRUE(engine_->WordExists("apple"));
-    EXPECT_EQ(engine_->ReadField(ExplainField), Big5("n.\x02"
-                                                     "apl\x02蘋果"));
+    EXPECT_EQ(engine_->ReadField(engine_->ExplainField), Big5("n.\x02"
+                                                              "apl\x02蘋果"));
 }
 
 TEST_F(SearchEngineTest, FailedOpeningsSayWhyAndLeaveNoDatabase) {
@@ -213,7 +215,7 @@ TEST_F(SearchEngineTest, WordExistsIgnoresCaseAndLooksPastEqualKeys) {
     for (const auto& c : cases) {
         EXPECT_EQ(engine_->WordExists(c.word), c.exists) << c.word;
         if (c.stays) {
-            EXPECT_EQ(engine_->ReadField(WordField), c.stays) << c.word;
+            EXPECT_EQ(engine_->ReadField(engine_->WordField), c.stays) << c.word;
         }
     }
 }
@@ -238,45 +240,6 @@ protected:
     QByteArray previous_;
 };
 
-TEST_F(ProgramFolderTest, OpenAndCloseDictionaryRunTheHooksInOrder) {
-    ASSERT_TRUE(QFile::copy(TAVORA_SMALL_XDB, dir_.filePath("vezed.xdb")));
-    QStringList calls;
-    DictionaryStartHooks = {
-        [&] { calls << "font"; },
-        [&] { calls << (SearchEngine && SearchEngine->FBase >= 0 ? "window, open" : "window"); },
-        [&] { calls << (SearchEngine ? "release, engine" : "release"); },
-        [&] { calls << "glossary"; },
-    };
-    OpenDictionary();
-    ASSERT_TRUE(SearchEngine);
-    EXPECT_EQ(SearchEngine->FMaxWords, 10);
-    EXPECT_TRUE(FindAnyForm("apples"));
-    CloseDictionary();
-    EXPECT_FALSE(SearchEngine);
-    EXPECT_FALSE(FindAnyForm("apples"));
-    EXPECT_EQ(calls, (QStringList{"font", "window, open", "release", "glossary"}));
-    DictionaryStartHooks = {};
-}
-
-// The console may close while a page fill lets messages run; the fill still needs the engine.
-TEST_F(ProgramFolderTest, CloseDuringAPageFillWaitsForTheFill) {
-    ASSERT_TRUE(QFile::copy(TAVORA_SMALL_XDB, dir_.filePath("vezed.xdb")));
-    int released = 0;
-    DictionaryStartHooks = {{}, {}, [&] { ++released; }, [&] { ++released; }};
-    OpenDictionary();
-    ASSERT_TRUE(SearchEngine);
-    SearchEngine->FBusy = true;
-    EXPECT_FALSE(CloseDictionary());
-    ASSERT_TRUE(SearchEngine);
-    EXPECT_TRUE(SearchEngine->FCancel);
-    EXPECT_EQ(released, 0);
-    SearchEngine->FBusy = false;
-    EXPECT_TRUE(CloseDictionary());
-    EXPECT_FALSE(SearchEngine);
-    EXPECT_EQ(released, 2);
-    DictionaryStartHooks = {};
-}
-
 TEST_F(ProgramFolderTest, InterfaceSoundsFillTheSlotsAndMissingOnesStaySilent) {
     QDir(dir_.path()).mkdir("wave");
     // a short RIFF WAVE file of silence
@@ -289,15 +252,16 @@ TEST_F(ProgramFolderTest, InterfaceSoundsFillTheSlotsAndMissingOnesStaySilent) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(wave);
     }
-    LoadInterfaceSounds();
-    EXPECT_EQ(WaveDir, dir_.path() + "/wave/");
-    EXPECT_GE(InterfaceSounds[isClick], 0);
-    EXPECT_GE(InterfaceSounds[isTyping], 0);
-    EXPECT_NE(InterfaceSounds[isTyping], InterfaceSounds[isClick]);
-    EXPECT_EQ(InterfaceSounds[isDrag], InterfaceSounds[isTyping]);
-    EXPECT_LT(InterfaceSounds[isRefused], 0); // NoDown.wav is missing
+    InterfaceSounds sounds(Library());
+    sounds.Load(ProgramDir() + "wave/");
+    EXPECT_EQ(sounds.WaveDir(), dir_.path() + "/wave/");
+    EXPECT_GE(sounds.SoundNumber(isClick), 0);
+    EXPECT_GE(sounds.SoundNumber(isTyping), 0);
+    EXPECT_NE(sounds.SoundNumber(isTyping), sounds.SoundNumber(isClick));
+    EXPECT_EQ(sounds.SoundNumber(isDrag), sounds.SoundNumber(isTyping));
+    EXPECT_LT(sounds.SoundNumber(isRefused), 0); // NoDown.wav is missing
     for (const int slot : {int{isClick}, int{isTyping}, int{isRefused}, int{isDrag}, 7, -1})
-        PlayInterfaceSound(slot); // plays or stays silent, never fails
+        sounds.Play(slot); // plays or stays silent, never fails
 }
 
 } // namespace

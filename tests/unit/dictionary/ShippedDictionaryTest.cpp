@@ -29,9 +29,9 @@ TEST_F(ShippedDictionaryTest, InflectedWordsReachTheirHeadwordAndItsEntry) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(FindAnyForm(*engine_, c.clicked)) << c.clicked;
-        EXPECT_TRUE(EqualsIgnoringCase(engine_->ReadField(WordField), c.headword))
-            << c.clicked << " reached " << engine_->ReadField(WordField);
-        const std::string entry = engine_->ReadField(ExplainField);
+        EXPECT_TRUE(EqualsIgnoringCase(engine_->ReadField(engine_->WordField), c.headword))
+            << c.clicked << " reached " << engine_->ReadField(engine_->WordField);
+        const std::string entry = engine_->ReadField(engine_->ExplainField);
         EXPECT_NE(entry.find(Big5(c.meaningPart)), std::string::npos) << c.clicked;
         EXPECT_NE(entry.find('\x02'), std::string::npos) << c.clicked; // label, transcription
     }

@@ -94,7 +94,7 @@ TEST_F(FindAnyFormTest, FindsTheFirstCandidateThatIsAHeadword) {
     for (const auto& c : cases) {
         EXPECT_EQ(FindAnyForm(*engine_, c.word), c.headword != nullptr) << c.word;
         if (c.headword) {
-            EXPECT_EQ(engine_->ReadField(WordField), c.headword) << c.word;
+            EXPECT_EQ(engine_->ReadField(engine_->WordField), c.headword) << c.word;
         }
     }
 }
