@@ -64,6 +64,11 @@ void InstallDictionaryWindows(TfrmConsole& console) {
     InstallPhoneticFontHook();
     InstallSimpleDictionaryHooks();
     DictionaryStartHooks.ReleaseGlossary = ReleaseGlossary;
+    // The glossary belongs to the film: it closes with it.
+    QObject::connect(&console.Session(), &PlayerSession::FilmClosing, &console, [] {
+        if (TfrmGlossary* glossary = GlossaryWindow())
+            glossary->close();
+    });
     CreateDictionaryPopups(&console);
     QObject::connect(&console, &TfrmConsole::WordHistoryRequested, &console,
                      Guarded([&console] { TfrmWordHistory::Execute(&console); }));

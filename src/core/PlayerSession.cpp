@@ -171,12 +171,13 @@ void PlayerSession::CloseForExit() {
     playWindow_ = nullptr;
 }
 
-void PlayerSession::BeginOpenComplete() {
+void PlayerSession::BeginOpenComplete(OpenedFilm film) {
     EnableMediaControls(false);
-    TActiveMovie* movie = Movie();
-    movie->SetSelectionStart(0);
-    movie->SetSelectionEnd(movie->Duration());
-    ApplyRepeatAndVolume();
+    if (film == OpenedFilm::WholeFilmRepeated) {
+        SelectBetween(0, Duration());
+        SetRepeat(repeat_);
+    }
+    SetVolumeStep(volumeStep_);
 }
 
 void PlayerSession::EndOpenComplete() {
@@ -185,11 +186,6 @@ void PlayerSession::EndOpenComplete() {
     emit FilmTimesKnown(movie->Duration(), movie->SelectionStart(), movie->SelectionEnd());
     EnableMediaControls(true);
     emit StateChanged(movie->CurrentState());
-}
-
-void PlayerSession::ApplyRepeatAndVolume() {
-    SetRepeat(repeat_);
-    SetVolumeStep(volumeStep_);
 }
 
 void PlayerSession::EnableMediaControls(bool enabled) {
@@ -318,16 +314,25 @@ void PlayerSession::EndPlayCountOverride() {
         movie->SetPlayCount(*saved);
 }
 
+void PlayerSession::SelectBetween(double one, double other) {
+    // The control stops at SelectionEnd and starts again from SelectionStart: with the end
+    // before the start it would stand still at the end.
+    TActiveMovie* movie = Movie();
+    const auto [start, end] = std::minmax(one, other);
+    movie->SetSelectionStart(start);
+    movie->SetSelectionEnd(end);
+}
+
 void PlayerSession::MarkSelectionStart() {
     if (TActiveMovie* movie = Movie()) {
-        movie->SetSelectionStart(movie->CurrentPosition());
+        SelectBetween(movie->CurrentPosition(), movie->SelectionEnd());
         emit SelectionChanged(movie->SelectionStart(), movie->SelectionEnd());
     }
 }
 
 void PlayerSession::MarkSelectionEnd() {
     if (TActiveMovie* movie = Movie()) {
-        movie->SetSelectionEnd(movie->CurrentPosition());
+        SelectBetween(movie->SelectionStart(), movie->CurrentPosition());
         emit SelectionChanged(movie->SelectionStart(), movie->SelectionEnd());
     }
 }
@@ -353,8 +358,7 @@ void PlayerSession::PlayPassage(double start, double end) {
         return;
     }
     movie->Stop();
-    movie->SetSelectionStart(start);
-    movie->SetSelectionEnd(end);
+    SelectBetween(start, end);
     movie->Run();
     emit SelectionChanged(movie->SelectionStart(), movie->SelectionEnd());
 }
@@ -363,8 +367,7 @@ void PlayerSession::SetSelection(double start, double end) {
     TActiveMovie* movie = Movie();
     if (!movie)
         return;
-    movie->SetSelectionStart(start);
-    movie->SetSelectionEnd(end);
+    SelectBetween(start, end);
 }
 
 void PlayerSession::PlaySpan(double start, double end) {
@@ -374,7 +377,7 @@ void PlayerSession::PlaySpan(double start, double end) {
     SetSelection(start, end);
     movie->Stop();
     // The control does not rewind on Stop: the span is heard from its own start.
-    movie->SetCurrentPosition(start);
+    movie->SetCurrentPosition(movie->SelectionStart());
     movie->Run();
 }
 
