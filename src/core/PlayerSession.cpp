@@ -153,8 +153,11 @@ void PlayerSession::Close() {
         }
         // The control's last events (state, position) reach the window before it goes.
         PumpMessages();
-        if (playWindow_)
+        // Off the screen at once; freed once its own events have run.
+        if (playWindow_) {
+            playWindow_->hide();
             playWindow_->deleteLater();
+        }
     }
     EnableMediaControls(false);
 }

@@ -431,7 +431,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), kWait);
         QVERIFY(shown.startsWith("613, "));
         QVERIFY(shown.contains("此問題可能是: "));
-        QVERIFY(console_->CurrentPlayWindow());
+        // No empty play window stays behind the message.
+        QVERIFY(!console_->CurrentPlayWindow());
         QVERIFY(!Find<QToolButton>("sbnPlay")->isEnabled());
         QVERIFY(Find<QToolButton>("sbnClose")->isEnabled());
         console_->CloseFilm();
