@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lindel plays a favourite stored with its end before its start: chosen in the favourites
-# dialog (F9), the passage between its two times plays (the position shown in the status bar
-# moves on) and the bar shows the earlier time as the start.
+# dialog (F9), the passage between its two times plays: from its start (Ctrl+Shift+Left, the
+# earlier time) the position shown in the status bar moves on, and the bar shows the earlier
+# time as the start.
 # Usage: reversed_selection.sh <Lindel executable> <tavora-reg tool> <screenshots>
 set -euo pipefail
 lindel=$1
@@ -18,7 +19,7 @@ ffmpeg -v error -f lavfi -i testsrc=duration=30:size=160x120:rate=25 -c:v mpeg1v
 film_key="clock.mpg$(stat -c %s "$film")"
 # From 20 s to 10 s: doubles of 20.0 and 10.0, little-endian.
 cat > "$work/favourite.reg" <<REG
-Windows Registry Editor Version 5.00
+REGEDIT4
 
 [HKEY_CURRENT_USER\\Software\\Tavora\\Option]
 "AutoOpen"=dword:00000000
@@ -45,6 +46,10 @@ import -window root "$screens/reversed-favourite.png"
 keys_to "我的最愛" key Return
 wait_for hidden "我的最愛" || fail "OK did not close the favourites dialog"
 
+# To the selection's start (Ctrl+Shift+Left): the passage plays on from there.
+sleep 0.5
+keys_to "Lindel" key ctrl+shift+Left
+
 # The status bar of the console: its panels of the position, the start and the end.
 console=$(viewable_named "Lindel")
 status_bar() {
@@ -52,7 +57,7 @@ status_bar() {
   height=$(xwininfo -id "$console" | sed -n 's/ *Height: //p')
   import -window "$console" -crop "400x16+0+$((height - 18))" "$1"
 }
-sleep 1.5
+sleep 1
 status_bar "$work/status-1.png"
 sleep 2
 status_bar "$work/status-2.png"
