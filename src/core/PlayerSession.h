@@ -105,7 +105,7 @@ public:
     // Volume bar step 0..VolumeSteps - 1, kept for the next film too.
     void SetVolumeStep(int step);
     int VolumeStep() const { return volumeStep_; }
-    // Plays the selection without end, kept for the next film too.
+    // Plays the selection without end; kept for the next film that opens WholeFilmRepeated.
     void SetRepeat(bool on);
     bool Repeat() const { return repeat_; }
 
