@@ -1,7 +1,9 @@
 #include "classroom/Classroom.h"
 
 #include "classroom/Console.h"
+#include "core/PlayerSession.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/Glossary.h"
 #include "dictionary/Testting.h"
 #include "dictionary/WordHist.h"
 #include "filmimport/AddFilm.h"
@@ -56,6 +58,11 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches, Dictionary& dicti
 
 void InstallDictionaryWindows(TfrmConsole& console, Dictionary& dictionary) {
     dictionary.CreatePopups(&console);
+    // The glossary belongs to the film: it closes with it.
+    QObject::connect(&console.Session(), &PlayerSession::FilmClosing, &console, [&dictionary] {
+        if (TfrmGlossary* glossary = dictionary.GlossaryWindow())
+            glossary->close();
+    });
     QObject::connect(&console, &TfrmConsole::WordHistoryRequested, &console,
                      Guarded([&console, &dictionary] {
                          TfrmWordHistory::Execute(&console, dictionary.WordHistory());

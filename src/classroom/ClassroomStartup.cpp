@@ -27,11 +27,7 @@ void ReadCommandLine(const QStringList& arguments, const QString& executablePath
 }
 
 void SetProgramFiles(const QString& executablePath) {
-    const QFileInfo executable(executablePath);
-    const QString suffix = executable.suffix();
-    Startup.IniFileName = suffix.isEmpty()
-                              ? executablePath + ".ini"
-                              : executablePath.left(executablePath.size() - suffix.size()) + "ini";
+    Startup.IniFileName = IniFileNameFor(executablePath);
     Startup.HelpFileName = ProgramDir() + (Startup.ClassroomMode ? "Tavora.hlp" : "Lindel.hlp");
     Startup.ConsoleCaption = Startup.ClassroomMode ? ClassroomCaption : PlainPlayerCaption;
 }

@@ -419,8 +419,11 @@ void TfrmConsole::ConnectDialogs() {
 void TfrmConsole::ConnectSession() {
     PlayerSession& s = *session_;
     connect(&s, &PlayerSession::StateChanged, this, &TfrmConsole::ShowMovieState);
-    connect(&s, &PlayerSession::PositionJumped, this,
-            [this](double position) { ShowPosition(RoundSecondsHalfEven(position), position); });
+    connect(&s, &PlayerSession::PositionJumped, this, [this](double position) {
+        // A closing film's last jump is no position to show.
+        if (session_->MediaControlsEnabled())
+            ShowPosition(RoundSecondsHalfEven(position), position);
+    });
     connect(&s, &PlayerSession::PositionRead, this,
             [this](double position) { ShowPosition(TruncateSeconds(position), position); });
     connect(&s, &PlayerSession::FilmTimesKnown, this, &TfrmConsole::ShowFilmTimes);
@@ -432,6 +435,12 @@ void TfrmConsole::ConnectSession() {
     // The study windows' volume bars move the console's too.
     connect(&s, &PlayerSession::VolumeStepChanged, tbrVolumn, &QSlider::setValue);
     connect(&s, &PlayerSession::PlayerMissing, this, [this] { ShowPlayerMissing(this); });
+    connect(&s, &PlayerSession::FilmClosing, this, &TfrmConsole::ShowNoFilm);
+}
+
+void TfrmConsole::ShowNoFilm() {
+    ShowFilmTimes(0, 0, 0);
+    ShowPosition(0, 0);
 }
 
 QList<QObject*> TfrmConsole::MediaControls() const {
@@ -468,7 +477,9 @@ void TfrmConsole::CloseFilm() {
 }
 
 void TfrmConsole::ShowMovieState(int state) {
-    if (state < TActiveMovie::Stopped || state > TActiveMovie::Running)
+    // The last states of a closing film would enable the buttons of a film that is gone.
+    if (!session_->MediaControlsEnabled() || state < TActiveMovie::Stopped ||
+        state > TActiveMovie::Running)
         return;
     const bool play = state != TActiveMovie::Running;
     const bool pause = state == TActiveMovie::Running;

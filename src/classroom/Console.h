@@ -129,6 +129,8 @@ private:
     void ShowPosition(int seconds, double position);
     void ShowFilmTimes(double duration, double selectionStart, double selectionEnd);
     void ShowSelection(double selectionStart, double selectionEnd);
+    // Times and position bar back to zero once the film closes.
+    void ShowNoFilm();
     void ShowWindowSize(int size);
     QToolButton* NewButton(QWidget* row, const QString& name, const QString& hint,
                            const QIcon& icon);

@@ -119,7 +119,8 @@ void TfrmAbout::Timer1Timer() {
 }
 
 void TfrmAbout::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
+    // Only the bare surface drags; the labels and the button keep their presses.
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()))
         return;
     dragging_ = true;
     dragStart_ = event->position().toPoint();

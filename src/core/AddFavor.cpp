@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
@@ -98,6 +99,8 @@ void TfrmAddFavorites::CreateControls() {
     });
     for (QSpinBox* box : {sedToH, sedToM, sedToS})
         connect(box, &QSpinBox::valueChanged, this, Guarded([this](int) { EndBoxChanged(); }));
+    for (QSpinBox* box : {sedFromH, sedFromM, sedFromS})
+        connect(box, &QSpinBox::valueChanged, this, Guarded([this](int) { StartBoxChanged(); }));
     connect(btnOk, &QPushButton::clicked, this, Guarded(this, &TfrmAddFavorites::btnOkClick));
 }
 
@@ -113,7 +116,11 @@ void TfrmAddFavorites::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     start_ = session_.Position();
     end_ = start_;
-    ShowTime(start_, sedFromH, sedFromM, sedFromS);
+    {
+        // Showing the start is no edit of it: the exact position stays the start.
+        const QSignalBlocker hours(sedFromH), minutes(sedFromM), seconds(sedFromS);
+        ShowTime(start_, sedFromH, sedFromM, sedFromS);
+    }
     txtDescript->clear();
     // The description is all there is to type while the film goes on.
     txtDescript->setFocus();
@@ -142,8 +149,17 @@ void TfrmAddFavorites::EndBoxChanged() {
     end_ = end;
 }
 
+void TfrmAddFavorites::StartBoxChanged() {
+    const double chosen = JoinSeconds(sedFromH->value(), sedFromM->value(), sedFromS->value(), 0);
+    start_ = std::min(chosen, session_.Duration());
+    if (rbnNo->isChecked())
+        end_ = start_;
+}
+
 Favourite TfrmAddFavorites::Current() const {
-    return {start_, end_, txtDescript->text()};
+    // Stored from the earlier time to the later, whichever the user set first.
+    const auto [start, end] = std::minmax(start_, end_);
+    return {start, end, txtDescript->text()};
 }
 
 void TfrmAddFavorites::btnOkClick() {

@@ -15,10 +15,11 @@ class PlayerSession;
 struct Favourite;
 
 // Marks a favourite of the film being played while it plays: the start is where the film was
-// when the dialog was shown; the end follows the film, is set by the user (the film shows it),
-// or equals the start. Created once, shown without waiting and kept on top; it closes when the
-// film closes. A right-button press with Ctrl and Alt on "起始位置:" adds the favourite to the
-// program's built-in ones instead.
+// when the dialog was shown, or what the user types into its boxes; the end follows the film,
+// is set by the user (the film shows it), or equals the start. It is stored earlier time first.
+// Created once, shown without waiting and kept on top; it closes when the film closes. A
+// right-button press with Ctrl and Alt on "起始位置:" adds the favourite to the program's built-in
+// ones instead.
 class TfrmAddFavorites : public QDialog {
     Q_OBJECT
 public:
@@ -57,6 +58,8 @@ private:
     void CreateControls();
     void ShowTime(double time, QSpinBox* hours, QSpinBox* minutes, QSpinBox* seconds) const;
     void EndBoxChanged();
+    // The user typed another start: it holds instead of the film's position.
+    void StartBoxChanged();
     Favourite Current() const;
     // The message of a failed write to the built-in favourites file, with the reason when its
     // folder cannot be written.

@@ -4,12 +4,16 @@
 #include <QSaveFile>
 #include <QtEndian>
 #include <cstdint>
+#include <cstdlib>
 
 namespace tavora {
 namespace {
 
 constexpr int InfoHeaderMinimum = 40;
+constexpr int CoreHeaderSize = 12; // the oldest header: 16-bit width and height
+constexpr uint32_t Uncompressed = 0;
 constexpr uint32_t BitFields = 3;
+constexpr uint32_t AlphaBitFields = 6;
 
 uint32_t Read32(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<uint32_t>(bytes.constData() + offset);
@@ -57,9 +61,42 @@ QByteArray BitmapFile::FileHeader(const QByteArray& packedDib) {
     return header;
 }
 
+bool BitmapFile::HoldsAllPixels(const QByteArray& file) {
+    constexpr int sizeAt = FileHeaderSize;
+    if (file.size() < FileHeaderSize + CoreHeaderSize || !file.startsWith("BM"))
+        return false;
+    const qint64 offset = Read32(file, 10);
+    const uint32_t infoSize = Read32(file, sizeAt);
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 bitCount = 0;
+    uint32_t compression = Uncompressed;
+    qint64 imageSize = 0;
+    if (infoSize == CoreHeaderSize) {
+        width = Read16(file, sizeAt + 4);
+        height = Read16(file, sizeAt + 6);
+        bitCount = Read16(file, sizeAt + 10);
+    } else if (infoSize >= InfoHeaderMinimum && file.size() >= FileHeaderSize + infoSize) {
+        width = qint32(Read32(file, sizeAt + 4));
+        height = qint32(Read32(file, sizeAt + 8));
+        bitCount = Read16(file, sizeAt + 14);
+        compression = Read32(file, sizeAt + 16);
+        imageSize = Read32(file, sizeAt + 20);
+    } else {
+        return false;
+    }
+    // Rows are padded to 4 bytes and stored one after another; compressed pixels take the size
+    // the header gives them.
+    const bool rows =
+        compression == Uncompressed || compression == BitFields || compression == AlphaBitFields;
+    const qint64 pixels =
+        rows ? (std::abs(width) * bitCount + 31) / 32 * 4 * std::abs(height) : imageSize;
+    return file.size() >= offset + pixels;
+}
+
 QImage BitmapFile::FromPackedDib(const QByteArray& packedDib) {
     const QByteArray header = FileHeader(packedDib);
-    if (header.isEmpty())
+    if (header.isEmpty() || !HoldsAllPixels(header + packedDib))
         return {};
     const QImage image = QImage::fromData(header + packedDib, "BMP");
     if (image.isNull())

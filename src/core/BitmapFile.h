@@ -16,7 +16,11 @@ public:
     // that the information header announces. Empty when the DIB is too short to hold a header or
     // its colour table.
     static QByteArray FileHeader(const QByteArray& packedDib);
-    // The picture of a packed DIB at 24 bits per pixel; null when it cannot be read.
+    // Whether a bitmap file is long enough for the pixels its headers announce: a cut file
+    // would show rows it does not hold.
+    static bool HoldsAllPixels(const QByteArray& file);
+    // The picture of a packed DIB at 24 bits per pixel; null when it cannot be read or does
+    // not hold all its pixels.
     static QImage FromPackedDib(const QByteArray& packedDib);
     // Writes the picture as a 24-bit bitmap file. False, with the system's reason, when the file
     // could not be written.

@@ -50,7 +50,7 @@ QIcon SourceIcon(FavoriteSource source) {
 
 } // namespace
 
-TfrmFavorites::TfrmFavorites(PlayerSession& session, QWidget* parent)
+TfrmFavorites::TfrmFavorites(PlayerSession& session, QWidget* parent, Rows rows)
     : QDialog(parent), session_(session) {
     setObjectName("TfrmFavorites");
     setWindowTitle("我的最愛");
@@ -78,9 +78,14 @@ TfrmFavorites::TfrmFavorites(PlayerSession& session, QWidget* parent)
     bbnDelete->setEnabled(false);
 
     Registry registry;
-    for (const FavouriteRow& row :
-         FavouritesStore(registry, Startup.IniFileName, session_.FilmKey()).Rows())
-        AddRow(row);
+    const FavouritesStore store(registry, Startup.IniFileName, session_.FilmKey());
+    if (rows == Rows::WithBuiltIn) {
+        for (const FavouriteRow& row : store.Rows())
+            AddRow(row, true);
+    } else {
+        for (const Favourite& favourite : store.User())
+            AddRow({favourite, FavoriteSource::User}, false);
+    }
 
     connect(ltvFavorites, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { ShowDeleteFor(item); });
@@ -96,12 +101,12 @@ TfrmFavorites::TfrmFavorites(PlayerSession& session, QWidget* parent)
     }
 }
 
-void TfrmFavorites::Execute(PlayerSession& session, QWidget* parent) {
-    TfrmFavorites dialog(session, parent);
+void TfrmFavorites::Execute(PlayerSession& session, QWidget* parent, Rows rows) {
+    TfrmFavorites dialog(session, parent, rows);
     dialog.exec();
 }
 
-void TfrmFavorites::AddRow(const FavouriteRow& row) {
+void TfrmFavorites::AddRow(const FavouriteRow& row, bool withImage) {
     const Favourite& favourite = row.favourite;
     auto* item = new QTreeWidgetItem(ltvFavorites);
     item->setText(Description, favourite.description);
@@ -113,7 +118,8 @@ void TfrmFavorites::AddRow(const FavouriteRow& row) {
     item->setData(StartExact, TimeRole, favourite.start);
     item->setData(EndExact, TimeRole, favourite.end);
     item->setData(Description, SourceRole, int(row.source));
-    item->setIcon(Description, SourceIcon(row.source));
+    if (withImage)
+        item->setIcon(Description, SourceIcon(row.source));
 }
 
 FavouriteRow TfrmFavorites::RowOf(const QTreeWidgetItem& item) {

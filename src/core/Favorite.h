@@ -22,10 +22,14 @@ public:
     // Columns of ltvFavorites; the last two, hidden, hold the exact times.
     enum Column { Description, StartShown, EndShown, StartExact, EndExact, ColumnCount };
 
-    TfrmFavorites(PlayerSession& session, QWidget* parent = nullptr);
+    // Which favourites the list shows: with the built-in ones, each row then showing its
+    // source's image, or the user's alone, without images.
+    enum class Rows { WithBuiltIn, UserOnly };
+
+    TfrmFavorites(PlayerSession& session, QWidget* parent = nullptr, Rows rows = Rows::WithBuiltIn);
 
     // Shows the dialog modally for the film of the session.
-    static void Execute(PlayerSession& session, QWidget* parent);
+    static void Execute(PlayerSession& session, QWidget* parent, Rows rows = Rows::WithBuiltIn);
 
     void bbnDeleteClick();
     void bbnOkClick();
@@ -36,7 +40,7 @@ public:
     QPushButton* BitBtn2;
 
 private:
-    void AddRow(const FavouriteRow& row);
+    void AddRow(const FavouriteRow& row, bool withImage);
     static FavouriteRow RowOf(const QTreeWidgetItem& item);
     void ShowDeleteFor(const QTreeWidgetItem* item);
 

@@ -83,8 +83,9 @@ QString FavouritesStore::FormatTime(double seconds) {
 }
 
 std::optional<Favourite> FavouritesStore::ParseIniLine(const QByteArray& line) {
-    // A comma in the description would move the numbers: such a line cannot be trusted.
-    if (line.size() > MaxIniLine || line.count(',') != 2)
+    // Description, start and end are the first three fields; what follows a further comma is
+    // not the end's.
+    if (line.size() > MaxIniLine || line.count(',') < 2)
         return std::nullopt;
     const QList<QByteArray> parts = line.split(',');
     const std::optional<double> start = ReadTime(parts[1]);

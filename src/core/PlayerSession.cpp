@@ -153,8 +153,11 @@ void PlayerSession::Close() {
         }
         // The control's last events (state, position) reach the window before it goes.
         PumpMessages();
-        if (playWindow_)
+        // Off the screen at once; freed once its own events have run.
+        if (playWindow_) {
+            playWindow_->hide();
             playWindow_->deleteLater();
+        }
     }
     EnableMediaControls(false);
 }
@@ -171,12 +174,13 @@ void PlayerSession::CloseForExit() {
     playWindow_ = nullptr;
 }
 
-void PlayerSession::BeginOpenComplete() {
+void PlayerSession::BeginOpenComplete(OpenedFilm film) {
     EnableMediaControls(false);
-    TActiveMovie* movie = Movie();
-    movie->SetSelectionStart(0);
-    movie->SetSelectionEnd(movie->Duration());
-    ApplyRepeatAndVolume();
+    if (film == OpenedFilm::WholeFilmRepeated) {
+        SelectBetween(0, Duration());
+        SetRepeat(repeat_);
+    }
+    SetVolumeStep(volumeStep_);
 }
 
 void PlayerSession::EndOpenComplete() {
@@ -185,11 +189,6 @@ void PlayerSession::EndOpenComplete() {
     emit FilmTimesKnown(movie->Duration(), movie->SelectionStart(), movie->SelectionEnd());
     EnableMediaControls(true);
     emit StateChanged(movie->CurrentState());
-}
-
-void PlayerSession::ApplyRepeatAndVolume() {
-    SetRepeat(repeat_);
-    SetVolumeStep(volumeStep_);
 }
 
 void PlayerSession::EnableMediaControls(bool enabled) {
@@ -318,16 +317,25 @@ void PlayerSession::EndPlayCountOverride() {
         movie->SetPlayCount(*saved);
 }
 
+void PlayerSession::SelectBetween(double one, double other) {
+    // The control stops at SelectionEnd and starts again from SelectionStart: with the end
+    // before the start it would stand still at the end.
+    TActiveMovie* movie = Movie();
+    const auto [start, end] = std::minmax(one, other);
+    movie->SetSelectionStart(start);
+    movie->SetSelectionEnd(end);
+}
+
 void PlayerSession::MarkSelectionStart() {
     if (TActiveMovie* movie = Movie()) {
-        movie->SetSelectionStart(movie->CurrentPosition());
+        SelectBetween(movie->CurrentPosition(), movie->SelectionEnd());
         emit SelectionChanged(movie->SelectionStart(), movie->SelectionEnd());
     }
 }
 
 void PlayerSession::MarkSelectionEnd() {
     if (TActiveMovie* movie = Movie()) {
-        movie->SetSelectionEnd(movie->CurrentPosition());
+        SelectBetween(movie->SelectionStart(), movie->CurrentPosition());
         emit SelectionChanged(movie->SelectionStart(), movie->SelectionEnd());
     }
 }
@@ -360,8 +368,7 @@ void PlayerSession::SetSelection(double start, double end) {
     TActiveMovie* movie = Movie();
     if (!movie)
         return;
-    movie->SetSelectionStart(start);
-    movie->SetSelectionEnd(end);
+    SelectBetween(start, end);
 }
 
 void PlayerSession::PlaySpan(double start, double end) {

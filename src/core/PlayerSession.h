@@ -65,10 +65,15 @@ public:
     QImage GrabShownPicture(int inset) const;
     std::optional<QByteArray> CurrentImage() const;
 
+    // What a film that has just opened takes from the session besides the volume: the whole
+    // film selected and the repeat button's count, or the selection, rate and count the
+    // control opened it with.
+    enum class OpenedFilm { WholeFilmRepeated, AsOpened };
+
     // The control has opened the film. The play window calls the first before it sizes and
-    // places itself (media controls off, whole film selected, repeat and volume applied) and
-    // the second after (window size 0, times and state reported, media controls on).
-    void BeginOpenComplete();
+    // places itself (media controls off, the film's settings and the volume applied) and the
+    // second after (window size 0, times and state reported, media controls on).
+    void BeginOpenComplete(OpenedFilm film = OpenedFilm::WholeFilmRepeated);
     void EndOpenComplete();
 
     // Media controls follow the open film; the position timer runs while they are enabled.
@@ -100,11 +105,12 @@ public:
     // Volume bar step 0..VolumeSteps - 1, kept for the next film too.
     void SetVolumeStep(int step);
     int VolumeStep() const { return volumeStep_; }
-    // Plays the selection without end, kept for the next film too.
+    // Plays the selection without end; kept for the next film that opens WholeFilmRepeated.
     void SetRepeat(bool on);
     bool Repeat() const { return repeat_; }
 
-    // Selection.
+    // Selection. Whichever of its two positions is marked or given first, the selection runs
+    // from the earlier to the later one, so that playing it never sticks at its end.
     void MarkSelectionStart();
     void MarkSelectionEnd();
     void CancelSelection();
@@ -150,7 +156,7 @@ signals:
     void FilmEnded();
 
 private:
-    void ApplyRepeatAndVolume();
+    void SelectBetween(double one, double other);
     void ScanStepOnce();
     void ApplyWindowSize();
     void ConnectMovie();

@@ -3,6 +3,7 @@
 #include "core/BitmapFile.h"
 #include "platform/ErrorReport.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -76,6 +77,15 @@ bool TfrmShowPicture::LoadPicture(const QString& fileName) {
             QString("無法讀取 %1:\n不支援 Windows 中繼檔 (.emf, .wmf) 的格式.").arg(shown));
         return false;
     }
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly) && file.peek(2) == "BM" &&
+        !BitmapFile::HoldsAllPixels(file.readAll())) {
+        QMessageBox::warning(
+            this, windowTitle(),
+            QString("無法讀取 %1:\n檔案已損壞, 其中沒有圖片的全部像素.").arg(shown));
+        return false;
+    }
+    file.close();
     QImageReader reader(fileName);
     const QImage image = reader.read();
     if (image.isNull()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -31,5 +32,13 @@ struct StartupSettings {
     void Reset() { *this = StartupSettings(); }
 };
 inline StartupSettings Startup;
+
+// The built-in favourites' ini file of a program: its path with the extension ".ini" (added when
+// the executable has none, as on Linux).
+inline QString IniFileNameFor(const QString& executablePath) {
+    const QString suffix = QFileInfo(executablePath).suffix();
+    return suffix.isEmpty() ? executablePath + ".ini"
+                            : executablePath.left(executablePath.size() - suffix.size()) + "ini";
+}
 
 } // namespace tavora

@@ -1,5 +1,7 @@
 #include "vcdplayer/CommandLine.h"
 
+#include <QFileInfo>
+
 namespace lindel {
 
 Command ReadCommandLine(const QStringList& arguments) {
@@ -13,6 +15,12 @@ Command ReadCommandLine(const QStringList& arguments) {
             return {Command::Word::SearchCdrom, arguments[1]};
     }
     return {};
+}
+
+bool IsWordWithoutArgument(const Command& command) {
+    const QString word = command.argument.toLower();
+    return command.word == Command::Word::OpenFile && (word == "f" || word == "a") &&
+           !QFileInfo::exists(command.argument);
 }
 
 } // namespace lindel

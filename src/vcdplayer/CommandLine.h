@@ -19,4 +19,12 @@ struct Command {
 // is a normal start.
 Command ReadCommandLine(const QStringList& arguments);
 
+// A file to open that is only "f" or "a" and names no file: the user left out what the word
+// applies to.
+bool IsWordWithoutArgument(const Command& command);
+
+// How to start the program, shown for a word without its argument.
+inline const QString UsageText = QStringLiteral(
+    "用法:\n    Lindel 影片檔\n    Lindel f 影片檔\n    Lindel a 光碟機代號 (例如 d)");
+
 } // namespace lindel

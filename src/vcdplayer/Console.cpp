@@ -74,7 +74,10 @@ QWidget* NewSpacer(QWidget* row) {
 
 TfrmConsole::TfrmConsole(Command command, QWidget* parent)
     : QMainWindow(parent), session_(std::make_unique<PlayerSession>([this](PlayerSession& session) {
-          return new TfrmPlayWindow(session, *this);
+          auto* window = new TfrmPlayWindow(session, *this);
+          connect(window, &TfrmPlayWindow::OpenFailed, this,
+                  Guarded(this, &TfrmConsole::FilmNotOpened));
+          return window;
       })),
       command_(std::move(command)) {
     setObjectName("TfrmConsole");
@@ -128,6 +131,7 @@ TfrmConsole::TfrmConsole(Command command, QWidget* parent)
     EnableMediaControls(false);
     tbrVolumn->setValue(StartVolumePosition);
     tavora::FindCdromDrives();
+    tavora::Startup.IniFileName = tavora::IniFileNameFor(QCoreApplication::applicationFilePath());
     {
         tavora::Registry registry;
         options_ = LoadOptions(registry);
@@ -357,7 +361,17 @@ tavora::SessionPlayWindow* TfrmConsole::CurrentPlayWindow() const {
 
 void TfrmConsole::OpenFilm(const QString& path) {
     CloseFilm();
+    listFilm_ = false;
     session_->Open(path);
+}
+
+void TfrmConsole::FilmNotOpened(const QString& message) {
+    // No empty play window stays behind; a play list goes on with its next film.
+    const bool fromList = listFilm_;
+    CloseFilm();
+    QMessageBox::information(this, QCoreApplication::applicationName(), message);
+    if (fromList)
+        PlayNextFile();
 }
 
 void TfrmConsole::CloseFilm() {
@@ -393,7 +407,9 @@ void TfrmConsole::Timer1Timer() {
 }
 
 void TfrmConsole::ShowMovieState(int state) {
-    if (state < TActiveMovie::Stopped || state > TActiveMovie::Running)
+    // The last states of a closing film would enable the buttons of a film that is gone.
+    if (!session_->MediaControlsEnabled() || state < TActiveMovie::Stopped ||
+        state > TActiveMovie::Running)
         return;
     sbnPlay->setEnabled(state != TActiveMovie::Running);
     sbnPause->setEnabled(state == TActiveMovie::Running);
@@ -467,7 +483,8 @@ void TfrmConsole::AddFavourite() {
 void TfrmConsole::OrganiseFavourites() {
     if (!sbnFavor->isEnabled())
         return;
-    tavora::TfrmFavorites::Execute(*session_, this);
+    // This player keeps no built-in favourites: every row is the user's.
+    tavora::TfrmFavorites::Execute(*session_, this, tavora::TfrmFavorites::Rows::UserOnly);
     UpdateStatusBar();
 }
 
@@ -539,7 +556,10 @@ void TfrmConsole::RunCommand() {
     tavora::PumpMessages();
     const Command command = std::exchange(command_, {});
     if (command.word == Command::Word::OpenFile) {
-        OpenFilm(command.argument);
+        if (IsWordWithoutArgument(command))
+            QMessageBox::information(this, QCoreApplication::applicationName(), UsageText);
+        else
+            OpenFilm(command.argument);
         return;
     }
     if (command.word == Command::Word::SearchCdrom) {
@@ -602,10 +622,9 @@ void TfrmConsole::sbnAutoOpenClick() {
     const auto path = ChooseDiscFilm(film);
     if (!path)
         return;
-    OpenFilm(*path);
     // The list goes on from the film now playing.
     PlayListFiles.append(*path);
-    PlayListIndex = PlayListFiles.size() - 1;
+    PlayListFile(PlayListFiles.size() - 1);
 }
 
 void TfrmConsole::sbnOpenClick() {
@@ -616,8 +635,7 @@ void TfrmConsole::sbnOpenClick() {
     if (!files)
         return;
     PlayListFiles = *files;
-    OpenFilm(PlayListFiles.first());
-    PlayListIndex = 0;
+    PlayListFile(0);
 }
 
 void TfrmConsole::PlayPreviousFile() {
@@ -633,6 +651,7 @@ void TfrmConsole::PlayListFile(int index) {
         return;
     OpenFilm(PlayListFiles[index]);
     PlayListIndex = index;
+    listFilm_ = true;
 }
 
 void TfrmConsole::showEvent(QShowEvent* event) {

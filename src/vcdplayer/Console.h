@@ -105,6 +105,8 @@ private:
     void ShowNoDiscFilm();
     // Opens the play list's entry of that index, when there is one.
     void PlayListFile(int index);
+    // Tells why the film did not open and lets its window go.
+    void FilmNotOpened(const QString& message);
 
     // Tool bar 1
     QToolButton* sbnOpen;
@@ -162,6 +164,7 @@ private:
     bool StartupAutoOpen = false; // the automatic opening at start runs
     // A film has finished opening and not yet closed: the status bar shows its times.
     bool filmShown_ = false;
+    bool listFilm_ = false; // the film was opened from the play list
 };
 
 } // namespace lindel

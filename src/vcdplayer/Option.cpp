@@ -91,9 +91,10 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int 
 
 // Checks the radio of the value. The dialog starts with no radio checked, so a value no radio
 // stands for leaves its group that way.
-void SelectValue(QButtonGroup* group, int value) {
-    if (QAbstractButton* radio = group->button(value))
-        radio->setChecked(true);
+// A stored value that no radio stands for shows the radio the dialog was designed with.
+void SelectValue(QButtonGroup* group, int value, int designed) {
+    QAbstractButton* radio = group->button(value);
+    (radio ? radio : group->button(designed))->setChecked(true);
 }
 
 // The value of the checked radio; with none checked the option keeps its value.
@@ -199,10 +200,11 @@ void TfrmOption::showEvent(QShowEvent* event) {
 }
 
 void TfrmOption::OptionsToForm(const PlayerOptions& options) {
-    SelectValue(openStyle_, options.OpenStyle);
+    const PlayerOptions designed;
+    SelectValue(openStyle_, options.OpenStyle, designed.OpenStyle);
     chkAutoOpen->setChecked(options.AutoOpen);
-    SelectValue(autoManyFile_, options.AutoManyFile);
-    SelectValue(captureFrom_, options.CaptureFrom);
+    SelectValue(autoManyFile_, options.AutoManyFile, designed.AutoManyFile);
+    SelectValue(captureFrom_, options.CaptureFrom, designed.CaptureFrom);
     chkCaptureShow->setChecked(options.CaptureShow);
     sedScanSpeed->setValue(options.ScanSpeed);
 }

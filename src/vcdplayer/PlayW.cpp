@@ -41,6 +41,10 @@ TfrmPlayWindow::TfrmPlayWindow(tavora::PlayerSession& session, tavora::PlayWindo
             Guarded([this](Qt::MouseButton button, int x, int y) {
                 host_.FilmMouseDown(button, ActMovie->mapToGlobal(QPoint(x, y)));
             }));
+    connect(&session_, &tavora::PlayerSession::WindowSizeApplied, this, [this] {
+        if (session_.PlayWindow() == this)
+            CentreOnScreen();
+    });
     connect(
         ActMovie, &TActiveMovie::OnError, this,
         [this](int16_t code, const QString& description, const QString&, bool&) {
@@ -50,6 +54,13 @@ TfrmPlayWindow::TfrmPlayWindow(tavora::PlayerSession& session, tavora::PlayWindo
 }
 
 void TfrmPlayWindow::OpenMovie(const QString& path) {
+    path_ = path;
+    // A missing file or a folder never reaches the control, which would not say why.
+    if (const tavora::FilmFileProblem problem = tavora::CheckFilmFile(path);
+        problem != tavora::FilmFileProblem::None) {
+        ReportFailedOpen(problem, tavora::OpenErrorCode, {});
+        return;
+    }
     try {
         filmKey_ = tavora::FilmKeyOf(path);
     } catch (const std::runtime_error& error) {
@@ -63,21 +74,37 @@ void TfrmPlayWindow::OpenMovie(const QString& path) {
 
 void TfrmPlayWindow::ActMovieOpenComplete() {
     VideoWindow = nullptr;
-    session_.BeginOpenComplete();
+    opened_ = true;
+    // The film keeps the selection, rate and play count it opened with; repeat and rate are
+    // sent only to the film open when they are chosen.
+    session_.BeginOpenComplete(tavora::PlayerSession::OpenedFilm::AsOpened);
     setWindowTitle(ActMovie->FileName());
     ActMovie->move(0, 0);
     FitToMovie(0);
     CentreOnScreen();
     tavora::TFilterGraph* graph = ActMovie->FilterGraph();
     VideoWindow = graph ? graph->QueryVideoWindow() : nullptr;
-    // Media controls on, size mode 0 fitted; the console then brings this window to the front.
+    // Media controls on, size mode 0 fitted and centred; the console then brings this window to
+    // the front.
     session_.EndOpenComplete();
-    CentreOnScreen();
     raise();
     activateWindow();
 }
 
+void TfrmPlayWindow::ReportFailedOpen(tavora::FilmFileProblem problem, int code,
+                                      const QString& description) {
+    const QString message = tavora::FailedOpenMessage(path_, problem, code, description);
+    qCInfo(tavora::lcVcdPlayer).noquote() << "film not opened:" << message;
+    // Queued, so that the listener may release this window once the control has finished.
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit OpenFailed(message); }, Qt::QueuedConnection);
+}
+
 void TfrmPlayWindow::ActMovieError(int code, const QString& description) {
+    if (!opened_) {
+        ReportFailedOpen(tavora::FilmFileProblem::NotAFilm, code, description);
+        return;
+    }
     lastError_ = tavora::MovieErrorMessage(code, description);
     // Shown once the control has finished reporting, so that its events do not nest in the box.
     QTimer::singleShot(0, this, [this, message = lastError_] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MovieError.h"
 #include "core/SessionPlayWindow.h"
 
 namespace tavora {
@@ -10,9 +11,10 @@ class PlayerSession;
 
 namespace lindel {
 
-// The plain player's play window: the playback control alone, sized to the film and centred.
-// It reports the control's open and errors to the session and its clicks and keys to the
-// console.
+// The plain player's play window: the playback control alone, sized to the film and centred
+// (again whenever the session applies a window size). It reports the control's open and errors
+// to the session, a film that did not open to whoever listens to OpenFailed, and its clicks and
+// keys to the console.
 class TfrmPlayWindow : public tavora::SessionPlayWindow {
     Q_OBJECT
 public:
@@ -26,8 +28,12 @@ public:
     void FitToMovie(int extraHeight) override;
     void RunResizeHandler() override;
 
-    // The text the user sees when the control reports an error.
+    // The text the user sees when the control reports an error after the film has opened.
     QString LastError() const { return lastError_; }
+
+signals:
+    // The film did not open (queued after OpenMovie); the message names the file and why.
+    void OpenFailed(const QString& message);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -38,13 +44,16 @@ private:
     void ActMovieOpenComplete();
     void ActMovieError(int code, const QString& description);
     void CentreOnScreen();
+    void ReportFailedOpen(tavora::FilmFileProblem problem, int code, const QString& description);
 
     tavora::PlayerSession& session_;
     tavora::PlayWindowHost& host_;
     tavora::TActiveMovie* ActMovie = nullptr;
     tavora::IVideoWindow* VideoWindow = nullptr; // set only once the film has opened
+    QString path_;
     QString filmKey_;
     QString lastError_;
+    bool opened_ = false;
 };
 
 } // namespace lindel

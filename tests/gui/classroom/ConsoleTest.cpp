@@ -577,6 +577,39 @@ private slots:
         console_->sbnPlayClick(); // nothing to play: no effect
     }
 
+    // After a close the console shows no film: times and bar at zero, every button that needs a
+    // film disabled, whatever the film was doing when it closed.
+    void closedFilmLeavesNothingShown_data() {
+        QTest::addColumn<int>("state");
+        QTest::newRow("running") << int(TActiveMovie::Running);
+        QTest::newRow("paused") << int(TActiveMovie::Paused);
+        QTest::newRow("stopped") << int(TActiveMovie::Stopped);
+    }
+    void closedFilmLeavesNothingShown() {
+        QFETCH(int, state);
+        OpenAndWait(Fixture("film.mpg"));
+        PauseAt(1.5);
+        console_->Session().SetSelection(1.0, 2.0);
+        console_->sbnSelectionStartClick();
+        if (state == TActiveMovie::Running)
+            console_->sbnPlayClick();
+        else if (state == TActiveMovie::Stopped)
+            console_->sbnStopClick();
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), state, kWait);
+        console_->Session().PositionTimerTimer();
+        QVERIFY(Find<QLabel>("lblDuration")->text() != "00:00:00");
+        console_->CloseFilm();
+        QTRY_VERIFY(!console_->CurrentPlayWindow());
+        PumpMessages();
+        for (const char* label : {"lblDuration", "lblPosition", "lblStart", "lblEnd"})
+            QCOMPARE(Find<QLabel>(label)->text(), QString("00:00:00"));
+        QCOMPARE(Find<QSlider>("tbrPosition")->value(), 0);
+        for (const char* button : {"sbnPlay", "sbnPause", "sbnStop", "sbnFirst", "sbnLast",
+                                   "sbnSelectionStart", "sbnCapture", "sbnRepeat"})
+            QVERIFY2(!Find<QToolButton>(button)->isEnabled(), button);
+        QVERIFY(!Find<QAction>("mnuPopPlay")->isEnabled());
+    }
+
     void closingThePlayWindowClosesTheFilm() {
         OpenAndWait(Fixture("film.mpg"));
         Play()->close();

@@ -53,19 +53,36 @@ private slots:
         QCOMPARE(about.pos(), start);
         QVERIFY(!about.Dragging());
 
-        // Pressed on a label: any part of the surface drags.
-        QTest::mousePress(about.lblMaker, Qt::LeftButton, {}, QPoint(5, 5));
+        // Pressed on the surface, clear of the labels and the button.
+        QTest::mousePress(&about, Qt::LeftButton, {}, QPoint(20, 150));
         QVERIFY(about.Dragging());
         QVERIFY(about.Outline()->isVisible());
-        QTest::mouseMove(about.lblMaker, QPoint(55, 35));
+        QTest::mouseMove(&about, QPoint(70, 180));
         QCOMPARE(about.DragRect().topLeft(), start + QPoint(50, 30));
         QCOMPARE(about.DragRect().size(), about.frameGeometry().size());
         QCOMPARE(about.Outline()->geometry(), about.DragRect());
         QCOMPARE(about.pos(), start); // only the outline moves
-        QTest::mouseRelease(about.lblMaker, Qt::LeftButton, {}, QPoint(55, 35));
+        QTest::mouseRelease(&about, Qt::LeftButton, {}, QPoint(70, 180));
         QVERIFY(!about.Dragging());
         QVERIFY(!about.Outline()->isVisible());
         QCOMPARE(about.pos(), start + QPoint(50, 30));
+    }
+
+    void labelsDoNotStartADrag() {
+        TfrmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        about.move(100, 100);
+        const QList<QLabel*> labels = about.findChildren<QLabel*>();
+        QCOMPARE(labels.size(), 7); // logo, title, maker, three contact lines, banner
+        for (QLabel* label : labels) {
+            QTest::mousePress(label, Qt::LeftButton, {}, QPoint(3, 3));
+            QVERIFY2(!about.Dragging(), qPrintable(label->text()));
+            QVERIFY(!about.Outline()->isVisible());
+            QTest::mouseMove(label, QPoint(53, 33));
+            QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(53, 33));
+            QCOMPARE(about.pos(), QPoint(100, 100));
+        }
     }
 
     void okCloses() {

@@ -247,6 +247,31 @@ private slots:
         QCOMPARE(ReadBmpInfo(saved).bits, 24);
         QCOMPARE(ReadBmpInfo(saved).width, 32);
     }
+
+    // A bitmap cut short is refused with its name and the reason; the old picture stays.
+    void damagedBitmapIsRefused() {
+        QImage red(40, 30, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString good = dir_.filePath("red.bmp");
+        QVERIFY(red.save(good, "BMP"));
+        QVERIFY(picture_->LoadPicture(good));
+        QFile file(good);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        for (const qsizetype cut : {qsizetype(1), qsizetype(120), whole.size() - 60}) {
+            const QString damaged = dir_.filePath(QString("cut%1.bmp").arg(cut));
+            QFile out(damaged);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(whole.left(whole.size() - cut));
+            out.close();
+            modalsSeen_.clear();
+            QVERIFY(!picture_->LoadPicture(damaged));
+            QCOMPARE(modalsSeen_.size(), 1);
+            QVERIFY2(modalsSeen_[0].contains(damaged), qPrintable(modalsSeen_[0]));
+            QVERIFY2(modalsSeen_[0].contains("檔案已損壞"), qPrintable(modalsSeen_[0]));
+            QCOMPARE(picture_->Picture(), red.convertToFormat(picture_->Picture().format()));
+        }
+    }
 };
 
 QTEST_MAIN(CaptureTest)

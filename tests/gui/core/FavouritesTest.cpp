@@ -199,6 +199,39 @@ private slots:
         QCOMPARE(selection.count(), 0);
     }
 
+    // A start typed into its boxes is the favourite's start; the pair is stored earlier first.
+    void typedStartIsStored_data() {
+        QTest::addColumn<int>("typedStart"); // seconds typed, -1 for none
+        QTest::addColumn<bool>("noEnd");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("untouched keeps the exact position") << -1 << false << 0.5 << 2.25;
+        QTest::newRow("typed before the end") << 1 << false << 1.0 << 2.25;
+        QTest::newRow("typed after the end") << 2 << false << 2.0 << 2.25;
+        QTest::newRow("typed beyond the end") << 3 << false << 2.25 << 3.0;
+        QTest::newRow("typed beyond the film") << 50 << false << 2.25 << -1.0;
+        QTest::newRow("no end follows the typed start") << 2 << true << 2.0 << 2.0;
+    }
+    void typedStartIsStored() {
+        QFETCH(int, typedStart);
+        QFETCH(bool, noEnd);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        if (to < 0)
+            to = Movie()->Duration();
+        PauseAt(0.5);
+        TfrmAddFavorites add(*session_);
+        add.show();
+        PauseAt(2.25);
+        add.Timer1Timer();
+        if (noEnd)
+            add.rbnNo->click();
+        if (typedStart >= 0)
+            add.sedFromS->setValue(typedStart);
+        add.btnOk->click();
+        QCOMPARE(Store().User(), (std::vector<Favourite>{{from, to, ""}}));
+    }
+
     void deleteRenumbersByListPosition() {
         WriteIni("[film.mpg]\r\nFavorites1=Built one, 0, 1\r\nFavorites2=Built two, 1, 2\r\n");
         FavouritesStore store = Store();

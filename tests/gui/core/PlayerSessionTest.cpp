@@ -12,8 +12,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace tavora;
 
@@ -216,6 +218,65 @@ private slots:
         session_->CancelSelection();
         QCOMPARE(selection.last().at(0).toDouble(), 0.0);
         QCOMPARE(selection.last().at(1).toDouble(), Movie()->Duration());
+    }
+
+    // However its two positions come, the selection runs from the earlier to the later, and
+    // playing it ends at the later one instead of standing still.
+    void reversedSelectionPlaysBetweenItsPositions() {
+        OpenAndWait();
+        struct Way {
+            const char* name;
+            std::function<void()> select;
+        };
+        const std::vector<Way> ways = {
+            {"end marked before the start",
+             [this] {
+                 PauseAt(2.0);
+                 session_->MarkSelectionStart();
+                 PauseAt(1.0);
+                 session_->MarkSelectionEnd();
+             }},
+            {"start marked after the end",
+             [this] {
+                 PauseAt(1.0);
+                 session_->MarkSelectionEnd();
+                 PauseAt(2.0);
+                 session_->MarkSelectionStart();
+             }},
+            {"selection given end first",
+             [this] {
+                 PauseAt(0.5);
+                 session_->SetSelection(2.0, 1.0);
+             }},
+            {"passage given end first",
+             [this] {
+                 PauseAt(0.5);
+                 session_->PlayPassage(2.0, 1.0);
+             }},
+            {"span given end first",
+             [this] {
+                 PauseAt(0.5);
+                 session_->PlaySpan(2.0, 1.0);
+             }},
+        };
+        for (const Way& way : ways) {
+            session_->CancelSelection();
+            QSignalSpy selection(session_.get(), &PlayerSession::SelectionChanged);
+            way.select();
+            QVERIFY2(session_->SelectionStart() == 1.0, way.name);
+            QVERIFY2(session_->SelectionEnd() == 2.0, way.name);
+            for (const QList<QVariant>& shown : selection) {
+                QVERIFY2(shown.at(0).toDouble() <= shown.at(1).toDouble(), way.name);
+            }
+            session_->Play();
+            QTRY_COMPARE_WITH_TIMEOUT(session_->State(), int(TActiveMovie::Stopped), kWait);
+            QVERIFY2(session_->Position() == 2.0, way.name);
+            // Play again runs the selection once more from its start.
+            session_->Play();
+            QTRY_COMPARE_WITH_TIMEOUT(session_->State(), int(TActiveMovie::Running), kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(session_->State(), int(TActiveMovie::Stopped), kWait);
+            QVERIFY2(session_->Position() == 2.0, way.name);
+        }
     }
 
     void repeatAndVolumeCarryOverToTheNextFilm() {

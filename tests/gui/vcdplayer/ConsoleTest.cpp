@@ -3,23 +3,33 @@
 
 #include "TestSupport.h"
 #include "WidgetLookup.h"
+#include "core/AddFavor.h"
+#include "core/Favorite.h"
 #include "core/PlayerSession.h"
 #include "core/SessionPlayWindow.h"
+#include "core/ShowPic.h"
+#include "core/Startup.h"
 #include "media/ActiveMovie.h"
+#include "media/FullScreenView.h"
 #include "platform/MessagePump.h"
 #include "platform/Registry.h"
 #include "vcdplayer/PlayW.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <memory>
 
 using namespace lindel;
@@ -241,6 +251,172 @@ private slots:
         ExpectNoFilm();
     }
 
+    // The button goes to the film open when it is pressed; a film opened later plays once,
+    // with the selection and rate the control opened it with.
+    void repeatGoesOnlyToTheFilmOpenWhenPressed() {
+        console_->OpenFilm(Film);
+        WaitOpened();
+        auto* repeat = Find<QToolButton>("sbnRepeat");
+        repeat->click();
+        QVERIFY(repeat->isChecked());
+        QCOMPARE(repeat->toolTip(), QString("取消重覆播放影片"));
+        QCOMPARE(Movie()->PlayCount(), 0);
+        Find<QMenu>("popRate")->triggered(Find<QAction>("mnuR200"));
+        console_->Session().SetSelection(1.0, 2.0);
+
+        console_->OpenFilm(Film);
+        WaitOpened();
+        QVERIFY(repeat->isChecked());
+        QCOMPARE(Movie()->PlayCount(), 1);
+        QCOMPARE(Movie()->Rate(), 1.0);
+        QCOMPARE(Movie()->SelectionStart(), 0.0);
+        QCOMPARE(Movie()->SelectionEnd(), Movie()->Duration());
+        repeat->click();
+        QCOMPARE(repeat->toolTip(), QString("重覆播放影片"));
+        QCOMPARE(Movie()->PlayCount(), 1);
+        repeat->click();
+        QCOMPARE(Movie()->PlayCount(), 0);
+    }
+
+    // Every size of the menu fits the play window to the picture and centres it on the screen.
+    void sizeMenuFitsAndCentresThePlayWindow() {
+        console_->OpenFilm(Film);
+        WaitOpened();
+        QWidget* window = console_->CurrentPlayWindow();
+        const QSize screen = window->screen()->size();
+        for (const char* name :
+             {"mnuScrDouble", "mnuScr1of6", "mnuScr1of4", "mnuScr1of2", "mnuScrOrignal"}) {
+            console_->FilmMouseDown(Qt::RightButton, {});
+            Find<QMenu>("popScrSize")->triggered(Find<QAction>(name));
+            QCOMPARE(window->size(), Movie()->size());
+            const QRect frame = window->frameGeometry();
+            QVERIFY2(frame.left() == int((screen.width() - frame.width()) * 0.5), name);
+            QVERIFY2(frame.top() == int((screen.height() - frame.height()) * 0.5), name);
+            QVERIFY2(console_->PlayWindowFront(), name);
+        }
+        QCOMPARE(Movie()->MovieWindowSize(), 0);
+    }
+
+    void fullScreenPlaysOnAndLeavesThePlayWindowBehind() {
+        console_->OpenFilm(Film);
+        WaitOpened();
+        Find<QToolButton>("sbnPause")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Paused), kWait);
+        QVERIFY(console_->PlayWindowFront());
+        Find<QToolButton>("sbnFullL")->click();
+        QVERIFY(!console_->PlayWindowFront());
+        QVERIFY(!Movie()->FullScreenMode());
+        QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Running), kWait);
+        tavora::FullScreenView* view = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (view = qobject_cast<tavora::FullScreenView*>(QApplication::activeWindow())), kWait);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QApplication::activeWindow() ||
+                !qobject_cast<tavora::FullScreenView*>(QApplication::activeWindow()),
+            kWait);
+    }
+
+    // Clearing the selection selects the whole film and leaves the film where and as it was.
+    void clearSelectionKeepsPositionAndState() {
+        console_->OpenFilm(Film);
+        WaitOpened();
+        for (const bool running : {false, true}) {
+            Find<QToolButton>("sbnPause")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Paused), kWait);
+            console_->Session().Seek(1.0);
+            Find<QToolButton>("sbnSelStart")->click();
+            console_->Session().Seek(2.0);
+            Find<QToolButton>("sbnSelEnd")->click();
+            QCOMPARE(Panel(2), QString("開始: 00:00:01"));
+            QCOMPARE(Panel(3), QString("結束: 00:00:02"));
+            console_->Session().Seek(1.5);
+            if (running) {
+                Find<QToolButton>("sbnPlay")->click();
+                QTRY_COMPARE_WITH_TIMEOUT(Movie()->CurrentState(), int(TActiveMovie::Running),
+                                          kWait);
+            }
+            const double position = Movie()->CurrentPosition();
+            Find<QToolButton>("sbnSelCancel")->click();
+            QCOMPARE(Movie()->SelectionStart(), 0.0);
+            QCOMPARE(Movie()->SelectionEnd(), Movie()->Duration());
+            QCOMPARE(Panel(2), QString("開始: 00:00:00"));
+            QCOMPARE(Panel(3), QString("結束: 00:00:03"));
+            if (running) {
+                QCOMPARE(Movie()->CurrentState(), int(TActiveMovie::Running));
+            } else {
+                QCOMPARE(Movie()->CurrentState(), int(TActiveMovie::Paused));
+                QCOMPARE(Movie()->CurrentPosition(), position);
+            }
+        }
+    }
+
+    // The option chooses the source: the decoded frame keeps the film's size, the screen copy
+    // has the play window's.
+    void captureFollowsTheOption_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("screenSized");
+        QTest::newRow("from the file") << 0 << false;
+        QTest::newRow("from the screen") << 1 << true;
+    }
+    void captureFollowsTheOption() {
+        QFETCH(int, from);
+        QFETCH(bool, screenSized);
+        console_->Options().CaptureFrom = from;
+        console_->Options().CaptureShow = true;
+        console_->OpenFilm(Film);
+        WaitOpened();
+        Find<QMenu>("popScrSize")->triggered(Find<QAction>("mnuScrDouble"));
+        const QSize film = Movie()->size() / 2;
+        auto* picture = Find<tavora::TfrmShowPicture>("TfrmShowPicture");
+        QVERIFY(!picture->isVisible());
+        Find<QToolButton>("sbnCapture")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(picture->isVisible(), kWait);
+        QCOMPARE(picture->Picture().size(), screenSized ? Movie()->size() : film);
+        QCOMPARE(Movie()->CurrentState(), int(TActiveMovie::Running));
+    }
+
+    // The built-in favourites file lies beside the program, so the hidden write works; the
+    // favourites list shows the user's favourites alone, without images.
+    void favouritesOfThisPlayer() {
+        const QString ini = QCoreApplication::applicationFilePath() + ".ini";
+        QCOMPARE(tavora::Startup.IniFileName, ini);
+        QFile::remove(ini);
+        const auto removeIni = qScopeGuard([&] { QFile::remove(ini); });
+        console_->OpenFilm(Film);
+        WaitOpened();
+        QStringList boxes;
+        QStringList rows;
+        QList<bool> images;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxes << box->text();
+                box->accept();
+            } else if (auto* list = qobject_cast<tavora::TfrmFavorites*>(modal)) {
+                for (int i = 0; i < list->ltvFavorites->topLevelItemCount(); ++i) {
+                    QTreeWidgetItem* row = list->ltvFavorites->topLevelItem(i);
+                    rows << row->text(tavora::TfrmFavorites::Description);
+                    images << !row->icon(tavora::TfrmFavorites::Description).isNull();
+                }
+                list->reject();
+            }
+        });
+        watch.start(50);
+        Find<QToolButton>("sbnAddFavor")->click();
+        auto* add = Find<tavora::TfrmAddFavorites>("TfrmAddFavorites");
+        QVERIFY(add->isVisible());
+        add->txtDescript->setText("Built");
+        add->AddToIniFile();
+        QCOMPARE(boxes, QStringList{"Add to ini ok"});
+        add->txtDescript->setText("Mine");
+        add->btnOk->click();
+        Find<QToolButton>("sbnFavor")->click();
+        QCOMPARE(rows, QStringList{"Mine"});
+        QCOMPARE(images, QList<bool>{false});
+    }
+
     void unreadableFileShowsTheErrorAndLeavesTheConsoleWithoutAFilm() {
         QString shown;
         QTimer watch;
@@ -255,7 +431,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), kWait);
         QVERIFY(shown.startsWith("613, "));
         QVERIFY(shown.contains("此問題可能是: "));
-        QVERIFY(console_->CurrentPlayWindow());
+        // No empty play window stays behind the message.
+        QVERIFY(!console_->CurrentPlayWindow());
         QVERIFY(!Find<QToolButton>("sbnPlay")->isEnabled());
         QVERIFY(Find<QToolButton>("sbnClose")->isEnabled());
         console_->CloseFilm();

@@ -129,15 +129,23 @@ private slots:
         last.ScanSpeed = 360;
         QTest::newRow("last choices")
             << last << std::optional(2) << std::optional(1) << std::optional(0) << 360;
-        // Stored values no radio stands for leave their groups without a checked radio; the
-        // spin edit shows what it can.
+        // Stored values no radio stands for show the radios the dialog was designed with, which
+        // OK then stores; the spin edit shows what it can.
         PlayerOptions outside{7, true, -1, 3, true, 0};
         QTest::newRow("outside the lists, scan 0")
-            << outside << std::optional<int>() << std::optional<int>() << std::optional<int>() << 1;
+            << outside << std::optional(0) << std::optional(2) << std::optional(1) << 1;
         outside.ScanSpeed = 1000;
         QTest::newRow("scan above the range")
-            << outside << std::optional<int>() << std::optional<int>() << std::optional<int>()
-            << 360;
+            << outside << std::optional(0) << std::optional(2) << std::optional(1) << 360;
+        QTest::newRow("each group outside on its own (open style)")
+            << PlayerOptions{3, true, 0, 0, true, 15} << std::optional(0) << std::optional(0)
+            << std::optional(0) << 15;
+        QTest::newRow("each group outside on its own (several files)")
+            << PlayerOptions{1, true, 9, 0, true, 15} << std::optional(1) << std::optional(2)
+            << std::optional(0) << 15;
+        QTest::newRow("each group outside on its own (capture)")
+            << PlayerOptions{1, true, 0, -4, true, 15} << std::optional(1) << std::optional(0)
+            << std::optional(1) << 15;
     }
 
     void showsTheOptionsInForce() {

@@ -70,6 +70,9 @@ TEST(FavouritesStoreFormat, IniLinesReadTheirThreeParts) {
         {big5 + ", 0, 1e1", Favourite{0, 10, QStringLiteral("開場白")}},
         {", 1, 2", Favourite{1, 2, ""}},
         {"Hello, world, 1, 2", std::nullopt}, // a comma in the description
+        {"Opening, 12.5, 20.25, spare", Favourite{12.5, 20.25, "Opening"}},
+        {"Opening, 12.5, 20.25,", Favourite{12.5, 20.25, "Opening"}},
+        {"Opening, 1, 2, 3, 4", Favourite{1, 2, "Opening"}},
         {"Opening, twelve, 20", std::nullopt},
         {"Opening, 12", std::nullopt},
         {"Opening, 12, ", std::nullopt},

@@ -1,5 +1,8 @@
 #include "vcdplayer/CommandLine.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace lindel;
@@ -30,6 +33,29 @@ TEST(CommandLine, ArgumentsChooseTheStartCommand) {
         EXPECT_EQ(command.word, c.expected.word) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(command.argument, c.expected.argument) << c.arguments.join(' ').toStdString();
     }
+}
+
+TEST(CommandLine, WordWithoutItsArgumentIsTold) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile named(dir.filePath("f"));
+    ASSERT_TRUE(named.open(QIODevice::WriteOnly));
+    const QString oldFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    struct Told {
+        QStringList arguments;
+        bool told;
+    };
+    // A file named "f" in the folder is opened; "a" and "F" name no file there.
+    const Told cases[] = {
+        {{"f"}, false},      {{"a"}, true},         {{"A"}, true},
+        {{"F"}, true},       {{"film.mpg"}, false}, {{"f", "film.mpg"}, false},
+        {{"a", "d"}, false}, {{}, false},
+    };
+    for (const Told& c : cases)
+        EXPECT_EQ(IsWordWithoutArgument(ReadCommandLine(c.arguments)), c.told)
+            << c.arguments.join(' ').toStdString();
+    QDir::setCurrent(oldFolder);
 }
 
 } // namespace
