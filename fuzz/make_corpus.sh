@@ -30,6 +30,19 @@ for en in tests/fixtures/subtitle/*_en.srt tests/fixtures/playwindow/*_en.srt; d
   join $out/subtitle/$name "$work/$name.TCD" "$work/$name.STL" "$work/$name.CHI"
 done
 
+# Damaged timelines: 5 and 8 bytes (no whole record), a NaN start, a start of -1e308; each with
+# an English and a Chinese text its records may point at.
+text='\x06\x00\x00\x00Hello\x00'
+printf '\x01\x02\x03\x04\x05' >"$work/tcd-5"
+printf '\x00\x00\x00\x00\x00\x00\xf0\x3f' >"$work/tcd-8"
+printf '\x00\x00\x00\x00\x00\x00\xf8\x7f\x00\x00\x00\x00\x00\x00\x00\x00' >"$work/tcd-nan"
+printf '\xa0\xc8\xeb\x85\xf3\xcc\xe1\xff\x00\x00\x00\x00\xff\xff\xff\xff' >"$work/tcd-huge-negative"
+printf "$text" >"$work/stl"
+printf '\x03\x00\x00\x00\xa4\xa4\x00' >"$work/chi"
+for shape in 5 8 nan huge-negative; do
+  join $out/subtitle/damaged-$shape "$work/tcd-$shape" "$work/stl" "$work/chi"
+done
+
 # Word databases: the test dictionary, indexed by search key and by text.
 "$tools/xdbtool" build --key e_word --sort tests/fixtures/dictionary/small.tsv $out/xdb/small
 "$tools/xdbtool" build --key e_word:text tests/fixtures/dictionary/small.tsv $out/xdb/small-text

@@ -73,12 +73,13 @@ void TForm1::FormCreate() {
 
 void TForm1::BitBtn1Click() {
     const QString destination = Destination();
+    QList<PackageTarget> targets = {
+        {JoinPath(updaterDir_, kLindelPackage), JoinPath(destination, kLindelExecutable)}};
+    const QString tavoraPackage = JoinPath(updaterDir_, kTavoraPackage);
+    if (QFileInfo::exists(tavoraPackage))
+        targets.append({tavoraPackage, JoinPath(destination, kTavoraExecutable)});
     try {
-        InstallPackage(JoinPath(updaterDir_, kLindelPackage),
-                       JoinPath(destination, kLindelExecutable));
-        const QString tavoraPackage = JoinPath(updaterDir_, kTavoraPackage);
-        if (QFileInfo::exists(tavoraPackage))
-            InstallPackage(tavoraPackage, JoinPath(destination, kTavoraExecutable));
+        InstallPackages(targets);
     } catch (const InstallError& error) {
         // The window stays open so that the user can pick another folder.
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(error.what()));

@@ -1,0 +1,76 @@
+#include "platform/StagedFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using tavora::StagedFiles;
+using tavora::StagedFilesError;
+using tavora::WriteFully;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+constexpr auto kReadable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A full disk is told as the system tells it, naming the file.
+TEST(StagedFilesTest, FullDiskSaysNoSpaceLeft) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    try {
+        WriteFully(full, QByteArray(100, 'x'), QStringLiteral("/films/film.TCD"));
+        ADD_FAILURE() << "expected an error";
+    } catch (const StagedFilesError& error) {
+        EXPECT_STREQ(error.what(), "Cannot write /films/film.TCD: No space left on device");
+    }
+    ::close(full);
+}
+
+TEST(StagedFilesTest, NothingIsReplacedUntilCommitAndUncommittedFilesGo) {
+    QTemporaryDir dir;
+    QFile old(dir.filePath("a"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old a");
+    old.close();
+    {
+        StagedFiles files;
+        files.Stage(dir.filePath("a"), "new a", kReadable);
+        files.Stage(dir.filePath("b"), "new b", kReadable);
+        EXPECT_EQ(ReadAll(dir.filePath("a")), "old a");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a"});
+
+    StagedFiles files;
+    files.Stage(dir.filePath("a"), "new a", kReadable);
+    files.Stage(dir.filePath("b"), "new b", kReadable);
+    files.Commit();
+    EXPECT_EQ(ReadAll(dir.filePath("a")), "new a");
+    EXPECT_EQ(ReadAll(dir.filePath("b")), "new b");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"a", "b"}));
+}
+
+TEST(StagedFilesTest, AFailedReplacementPutsTheEarlierOnesBack) {
+    QTemporaryDir dir;
+    QFile old(dir.filePath("a"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old a");
+    old.close();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("c/inside"));
+
+    StagedFiles files;
+    files.Stage(dir.filePath("a"), "new a", kReadable);
+    files.Stage(dir.filePath("b"), "new b", kReadable);
+    files.Stage(dir.filePath("c"), "new c", kReadable);
+    EXPECT_THROW(files.Commit(), StagedFilesError);
+    EXPECT_EQ(ReadAll(dir.filePath("a")), "old a");
+    EXPECT_FALSE(QFile::exists(dir.filePath("b")));
+}
+
+} // namespace
