@@ -4,6 +4,7 @@
 #include <cstring>
 #include <elf.h>
 #include <link.h>
+#include <utility>
 
 namespace tavora::update {
 namespace {
@@ -44,19 +45,29 @@ QString CutShort(QByteArrayView image, const QString& what, uint64_t end) {
         .arg(image.size());
 }
 
+// Whether a header table and every part of the image its entries describe lie within the image.
+template <typename Entry, typename Span>
+std::optional<QString> TableDefect(QByteArrayView image, uint64_t offset, uint64_t count,
+                                   const QString& table, const QString& parts, Span span) {
+    const uint64_t tableSize = count * sizeof(Entry);
+    if (!Within(image, offset, tableSize))
+        return CutShort(image, table, offset + tableSize);
+    for (uint64_t i = 0; i < count; ++i) {
+        const auto [start, length] = span(*At<Entry>(image, offset + i * sizeof(Entry)));
+        if (!Within(image, start, length))
+            return CutShort(image, parts, start + length);
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> ProgramHeadersDefect(QByteArrayView image, const Header& header) {
     if (header.e_phnum == 0 || header.e_phentsize != sizeof(ProgramHeader))
         return QStringLiteral("it has no program headers");
-    const uint64_t tableSize = uint64_t{header.e_phnum} * sizeof(ProgramHeader);
-    if (!Within(image, header.e_phoff, tableSize))
-        return CutShort(image, QStringLiteral("its program headers"), header.e_phoff + tableSize);
-    for (uint64_t i = 0; i < header.e_phnum; ++i) {
-        const auto segment = *At<ProgramHeader>(image, header.e_phoff + i * sizeof(ProgramHeader));
-        if (!Within(image, segment.p_offset, segment.p_filesz))
-            return CutShort(image, QStringLiteral("its segments"),
-                            segment.p_offset + segment.p_filesz);
-    }
-    return std::nullopt;
+    return TableDefect<ProgramHeader>(
+        image, header.e_phoff, header.e_phnum, QStringLiteral("its program headers"),
+        QStringLiteral("its segments"), [](const ProgramHeader& segment) {
+            return std::pair<uint64_t, uint64_t>{segment.p_offset, segment.p_filesz};
+        });
 }
 
 std::optional<QString> SectionHeadersDefect(QByteArrayView image, const Header& header) {
@@ -64,16 +75,14 @@ std::optional<QString> SectionHeadersDefect(QByteArrayView image, const Header& 
         return std::nullopt;
     if (header.e_shentsize != sizeof(SectionHeader))
         return QStringLiteral("its section headers are damaged");
-    const uint64_t tableSize = uint64_t{header.e_shnum} * sizeof(SectionHeader);
-    if (!Within(image, header.e_shoff, tableSize))
-        return CutShort(image, QStringLiteral("its section headers"), header.e_shoff + tableSize);
-    for (uint64_t i = 0; i < header.e_shnum; ++i) {
-        const auto section = *At<SectionHeader>(image, header.e_shoff + i * sizeof(SectionHeader));
-        if (section.sh_type != SHT_NOBITS && !Within(image, section.sh_offset, section.sh_size))
-            return CutShort(image, QStringLiteral("its sections"),
-                            section.sh_offset + section.sh_size);
-    }
-    return std::nullopt;
+    // A section without bytes in the file (.bss) takes no room in the image.
+    return TableDefect<SectionHeader>(
+        image, header.e_shoff, header.e_shnum, QStringLiteral("its section headers"),
+        QStringLiteral("its sections"), [](const SectionHeader& section) {
+            return section.sh_type == SHT_NOBITS
+                       ? std::pair<uint64_t, uint64_t>{0, 0}
+                       : std::pair<uint64_t, uint64_t>{section.sh_offset, section.sh_size};
+        });
 }
 
 } // namespace

@@ -53,19 +53,24 @@ update_and_expect_refusal() {
   kill -0 "$update" || fail "the updater ended after a refused update"
 }
 
+# Nothing in the program folder changed; Esc closes the updater, which ends well.
+expect_nothing_replaced() {
+  cmp "$work/installed" "$work/program/Lindel" || fail "the installed Lindel was changed"
+  [ "$(ls -A "$work/program")" = "Lindel" ] || fail "files were left in the program folder"
+  keys_to "$title" key Escape
+  wait "$update" || fail "the updater ended with $?"
+}
+
 # The installed Lindel is a working program (any of our executables stands for it).
 cp "$updater" "$work/program/Lindel"
 cp "$work/program/Lindel" "$work/installed"
 
-# 1. A package cut short after 400,000 bytes of the image.
-head -c 400000 "$updater" > "$work/cut"
+# 1. A package cut short: the first half of the image.
+head -c $(($(stat -c %s "$updater") / 2)) "$updater" > "$work/cut"
 "$mkfak" "$work/cut" "$work/updater/Lindel.fak"
 start_updater
 update_and_expect_refusal refused-cut-package.png
-cmp "$work/installed" "$work/program/Lindel" || fail "the installed Lindel was changed"
-[ "$(ls -A "$work/program")" = "Lindel" ] || fail "files were left in the program folder"
-keys_to "$title" key Escape
-wait "$update" || fail "the updater ended with $?"
+expect_nothing_replaced
 
 # 2. A good Lindel.fak with a Tavora.fak of 10 bytes: nothing is replaced.
 "$mkfak" "$mkfak" "$work/updater/Lindel.fak"
@@ -73,10 +78,7 @@ head -c 10 "$mkfak" > "$work/updater/Tavora.fak"
 title="Tavora更新程式"
 start_updater
 update_and_expect_refusal refused-second-package.png
-cmp "$work/installed" "$work/program/Lindel" || fail "Lindel was replaced though Tavora.fak is bad"
-[ "$(ls -A "$work/program")" = "Lindel" ] || fail "files were left in the program folder"
-keys_to "$title" key Escape
-wait "$update" || fail "the updater ended with $?"
+expect_nothing_replaced
 
 # 3. A settings file that is not a database: a message box at start, then the window.
 head -c 4096 /dev/urandom > "$TAVORA_REGISTRY"

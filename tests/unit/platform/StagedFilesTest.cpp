@@ -18,6 +18,12 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
 constexpr auto kReadable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // A full disk is told as the system tells it, naming the file.
@@ -35,10 +41,7 @@ TEST(StagedFilesTest, FullDiskSaysNoSpaceLeft) {
 
 TEST(StagedFilesTest, NothingIsReplacedUntilCommitAndUncommittedFilesGo) {
     QTemporaryDir dir;
-    QFile old(dir.filePath("a"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old a");
-    old.close();
+    WriteFile(dir.filePath("a"), "old a");
     {
         StagedFiles files;
         files.Stage(dir.filePath("a"), "new a", kReadable);
@@ -58,10 +61,7 @@ TEST(StagedFilesTest, NothingIsReplacedUntilCommitAndUncommittedFilesGo) {
 
 TEST(StagedFilesTest, AFailedReplacementPutsTheEarlierOnesBack) {
     QTemporaryDir dir;
-    QFile old(dir.filePath("a"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old a");
-    old.close();
+    WriteFile(dir.filePath("a"), "old a");
     ASSERT_TRUE(QDir(dir.path()).mkpath("c/inside"));
 
     StagedFiles files;
