@@ -301,10 +301,15 @@ TEST_F(Subtool, ReadsFilesInTheCodePagesOfOldPlayers) {
                                                 "<font color=red>\xA8\xA3</font>\r\n");
     const ToolRun run = ImportPair(english, chinese);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err, QStringLiteral("subtool: %1 read as Windows-1252\n"
-                                      "subtool: %2 read as Big5\n"
-                                      "subtool: 2 of 2 English sentences have a Chinese line\n")
-                           .arg(english, chinese));
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral(
+            "subtool: %1 read as Windows-1252\n"
+            "subtool: %2 read as Big5\n"
+            "subtool: 2 of 2 English sentences have a Chinese line\n"
+            "subtool: English characters made plain: 2 (accents taken off; typographic quotes, "
+            "dashes, ellipses and spaces written in ASCII)\n")
+            .arg(english, chinese));
     EXPECT_EQ(RunSubtool({"dump", base}).out,
               QStringLiteral("1.000\t\"Hi!\"\t早\n3.000\tBye.\t見\n"));
 }
@@ -318,10 +323,15 @@ TEST_F(Subtool, EncodingsNamedOnTheCommandLineWin) {
         RunSubtool({"import", "--english", english, "--chinese", chinese, "--out", base,
                     "--chinese-encoding", "GB18030", "--english-encoding", "ISO-8859-1"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err, QStringLiteral("subtool: %1 read as ISO-8859-1\n"
-                                      "subtool: %2 read as GB18030\n"
-                                      "subtool: 1 of 1 English sentences have a Chinese line\n")
-                           .arg(english, chinese));
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral(
+            "subtool: %1 read as ISO-8859-1\n"
+            "subtool: %2 read as GB18030\n"
+            "subtool: 1 of 1 English sentences have a Chinese line\n"
+            "subtool: English characters made plain: 1 (accents taken off; typographic quotes, "
+            "dashes, ellipses and spaces written in ASCII)\n")
+            .arg(english, chinese));
     EXPECT_EQ(RunSubtool({"dump", base}).out, QStringLiteral("1.000\tCafe\t早安\n"));
 }
 
@@ -377,6 +387,13 @@ TEST_F(Subtool, ImportTellsHowManyCharactersWereMadePlain) {
                      .contains(QStringLiteral("簡單寫法")));
 }
 
+// The last line of a tool's output, without its line end; empty when the output does not end
+// with one.
+QString LastLine(const QString& output) {
+    return output.endsWith(QLatin1Char('\n')) ? output.chopped(1).section(QLatin1Char('\n'), -1)
+                                              : QString();
+}
+
 // A timeline record: start, English offset, Chinese offset.
 QByteArray Record(double start, int32_t english = -1, int32_t chinese = -1) {
     char record[TSubTitle::kRecordSize];
@@ -408,7 +425,8 @@ TEST_F(Subtool, DamagedTimelineIsRefused) {
         {"NaN", Record(1.0) + Record(std::numeric_limits<double>::quiet_NaN()),
          "a sentence starts at nan seconds"},
         {"-1e308", Record(-1e308) + Record(1.0), "a sentence starts at -1e+308 seconds"},
-        {"infinite", Record(std::numeric_limits<double>::infinity()), "starts at inf seconds"},
+        {"infinite", Record(std::numeric_limits<double>::infinity()),
+         "a sentence starts at inf seconds"},
     };
     WriteFile("film.STL", {});
     WriteFile("film.CHI", {});
@@ -420,9 +438,10 @@ TEST_F(Subtool, DamagedTimelineIsRefused) {
              {QStringList{"dump", base}, QStringList{"print", base, pdf}}) {
             const ToolRun run = RunSubtool(args);
             EXPECT_EQ(run.exitCode, 1) << args.first().toStdString();
-            EXPECT_EQ(run.err, QStringLiteral("subtool: %1 is damaged: %2\n")
-                                   .arg(dir.filePath(QStringLiteral("film.TCD")),
-                                        QString::fromUtf8(c.fault)))
+            // Printing may have Qt warn about the session first; the tool's own line is the last.
+            EXPECT_EQ(LastLine(run.err), QStringLiteral("subtool: %1 is damaged: %2")
+                                             .arg(dir.filePath(QStringLiteral("film.TCD")),
+                                                  QString::fromUtf8(c.fault)))
                 << run.err.toStdString();
             EXPECT_TRUE(run.out.isEmpty());
         }
@@ -435,8 +454,9 @@ TEST_F(Subtool, PrintToAMissingFolderNamesIt) {
     const QString pdf = dir.filePath(QStringLiteral("none/film.pdf"));
     const ToolRun run = RunSubtool({"print", base, pdf});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QStringLiteral("subtool: Cannot write %1: the folder %2 does not exist\n")
-                           .arg(pdf, dir.filePath(QStringLiteral("none"))));
+    EXPECT_EQ(LastLine(run.err),
+              QStringLiteral("subtool: Cannot write %1: the folder %2 does not exist")
+                  .arg(pdf, dir.filePath(QStringLiteral("none"))));
 }
 
 // TABs, backslashes and terminal codes of a text are shown escaped: three columns a line, and
