@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/resource.h>
 
 namespace tavora {
 namespace {
@@ -471,6 +473,34 @@ TEST_F(Subtool, DumpEscapesTabsAndControlCharacters) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("1.500\tone\\ttwo \\x1b[31mred\\x1b[0m back\\\\slash / "
                                       "next\t中\\t\\x07文\n"));
+}
+
+// A disk that fills up during the import is named with the system's reason, not "Unknown error",
+// and no file is left. A file size limit makes the writes stop part way as a full disk does.
+TEST_F(Subtool, WritesCutShortAreToldWithTheSystemsReason) {
+    QByteArray srt;
+    for (int i = 0; i < 2000; ++i)
+        srt += QStringLiteral(
+                   "%1\n00:%2:%3,000 --> 00:%2:%3,900\nSentence number %1 of a long film.\n\n")
+                   .arg(i + 1)
+                   .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                   .arg(i % 60, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    const QString english = WriteFile("en.srt", srt);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    // The tool inherits both: writes past the limit fail with EFBIG instead of a signal.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 20000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ToolRun run = RunSubtool({"import", "--english", english, "--out", base});
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LastLine(run.err),
+              QStringLiteral("subtool: Cannot write %1.TCD: File too large").arg(base));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"en.srt"});
 }
 
 TEST_F(Subtool, CommandLineMistakesFailWithOneLine) {
