@@ -1,4 +1,5 @@
 #include "CueSummary.h"
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "filmimport/CuePairer.h"
 #include "filmimport/ImportReport.h"
@@ -14,10 +15,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <limits>
-#include <sys/resource.h>
 
 namespace tavora {
 namespace {
@@ -487,16 +486,10 @@ TEST_F(Subtool, WritesCutShortAreToldWithTheSystemsReason) {
                    .arg(i % 60, 2, 10, QLatin1Char('0'))
                    .toUtf8();
     const QString english = WriteFile("en.srt", srt);
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    // The tool inherits both: writes past the limit fail with EFBIG instead of a signal.
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = before;
-    limited.rlim_cur = 20000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const ToolRun run = RunSubtool({"import", "--english", english, "--out", base});
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousHandler);
+    const ToolRun run = [&] {
+        const test::FileSizeLimit limit(20000);
+        return RunSubtool({"import", "--english", english, "--out", base});
+    }();
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(LastLine(run.err),
               QStringLiteral("subtool: Cannot write %1.TCD: File too large").arg(base));

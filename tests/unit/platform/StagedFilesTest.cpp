@@ -1,12 +1,12 @@
 #include "platform/StagedFiles.h"
 
+#include "FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using tavora::StagedFiles;
@@ -45,21 +45,14 @@ TEST(StagedFilesTest, FullDiskSaysNoSpaceLeft) {
 // reason is still the system's. A file size limit behaves the same way on any machine.
 TEST(StagedFilesTest, AWriteCutShortSaysWhy) {
     QTemporaryDir dir;
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = before;
-    limited.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     std::string message;
     try {
+        const tavora::test::FileSizeLimit limit(1000);
         StagedFiles files;
         files.Stage(dir.filePath("film.STL"), QByteArray(5000, 'x'), kReadable);
     } catch (const StagedFilesError& error) {
         message = error.what();
     }
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(message,
               "Cannot write " + dir.filePath("film.STL").toStdString() + ": File too large");
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
