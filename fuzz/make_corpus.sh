@@ -86,6 +86,9 @@ printf '\x7fELF\x02\x01\x01\x00 an executable image' >"$work/image"
 "$tools/mkfak" "$work/image" $out/package/image.fak
 : >"$work/empty"
 "$tools/mkfak" "$work/empty" $out/package/empty.fak
+# A whole small program for this machine, the only kind the updater installs.
+printf 'int main(void) { return 0; }\n' | cc -x c -Os -s -o "$work/tiny" -
+"$tools/mkfak" "$work/tiny" $out/package/tiny.fak
 
 # Wave files for the engine's wave loader: a short silence.
 sox -n -r 8000 -c 1 -b 16 $out/xdb/silence.wav trim 0 0.002
