@@ -1,8 +1,10 @@
 // The subtitle timeline of a film: a .TCD with its .STL and .CHI texts, loaded and then searched
-// and stepped through as the play window does.
+// and stepped through as the play window does, and checked as subtool checks it.
+#include "CheckedTimeline.h"
 #include "FuzzSupport.h"
 #include "study/SubTitle.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tavora;
@@ -17,6 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     subtitles.Open(fuzz::WorkPath("film.mpg"));
     const int count = subtitles.Load();
     fuzz::Require(count == static_cast<int>(files[0].size() / TSubTitle::kRecordSize));
+
+    const bool damaged =
+        files[0].size() % TSubTitle::kRecordSize != 0 ||
+        std::any_of(subtitles.Entries().begin(), subtitles.Entries().end(),
+                    [](const SubtitleEntry& e) { return !std::isfinite(e.Start) || e.Start < 0; });
+    bool refused = false;
+    try {
+        TSubTitle checked;
+        LoadCheckedTimeline(checked, fuzz::WorkPath("film.mpg"));
+    } catch (const SubtitleError&) {
+        refused = true;
+    }
+    fuzz::Require(refused == damaged);
 
     double start = 0;
     QByteArray english, chinese;

@@ -30,6 +30,19 @@ for en in tests/fixtures/subtitle/*_en.srt tests/fixtures/playwindow/*_en.srt; d
   join $out/subtitle/$name "$work/$name.TCD" "$work/$name.STL" "$work/$name.CHI"
 done
 
+# Damaged timelines: 5 and 8 bytes (no whole record), a NaN start, a start of -1e308; each with
+# an English and a Chinese text its records may point at.
+text='\x06\x00\x00\x00Hello\x00'
+printf '\x01\x02\x03\x04\x05' >"$work/tcd-5"
+printf '\x00\x00\x00\x00\x00\x00\xf0\x3f' >"$work/tcd-8"
+printf '\x00\x00\x00\x00\x00\x00\xf8\x7f\x00\x00\x00\x00\x00\x00\x00\x00' >"$work/tcd-nan"
+printf '\xa0\xc8\xeb\x85\xf3\xcc\xe1\xff\x00\x00\x00\x00\xff\xff\xff\xff' >"$work/tcd-huge-negative"
+printf "$text" >"$work/stl"
+printf '\x03\x00\x00\x00\xa4\xa4\x00' >"$work/chi"
+for shape in 5 8 nan huge-negative; do
+  join $out/subtitle/damaged-$shape "$work/tcd-$shape" "$work/stl" "$work/chi"
+done
+
 # Word databases: the test dictionary, indexed by search key and by text.
 "$tools/xdbtool" build --key e_word --sort tests/fixtures/dictionary/small.tsv $out/xdb/small
 "$tools/xdbtool" build --key e_word:text tests/fixtures/dictionary/small.tsv $out/xdb/small-text
@@ -73,6 +86,9 @@ printf '\x7fELF\x02\x01\x01\x00 an executable image' >"$work/image"
 "$tools/mkfak" "$work/image" $out/package/image.fak
 : >"$work/empty"
 "$tools/mkfak" "$work/empty" $out/package/empty.fak
+# A whole small program for this machine, the only kind the updater installs.
+printf 'int main(void) { return 0; }\n' | cc -x c -Os -s -o "$work/tiny" -
+"$tools/mkfak" "$work/tiny" $out/package/tiny.fak
 
 # Wave files for the engine's wave loader: a short silence.
 sox -n -r 8000 -c 1 -b 16 $out/xdb/silence.wav trim 0 0.002

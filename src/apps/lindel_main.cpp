@@ -1,6 +1,7 @@
 #include "media/ActiveMovie.h"
 #include "media/MpvLibrary.h"
 #include "platform/Application.h"
+#include "platform/UnusableSettings.h"
 #include "vcdplayer/CommandLine.h"
 #include "vcdplayer/Console.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
 
     tavora::TApplication app(argc, argv);
     QCoreApplication::setApplicationName("Lindel 1.2.2");
+    tavora::ReportUnusableSettings(QCoreApplication::applicationName());
     // libmpv loads on its own thread while the console is built.
     tavora::StartLoadingMpv();
     // Several copies may run side by side.

@@ -7,6 +7,7 @@
 #include "media/MpvLibrary.h"
 #include "platform/Application.h"
 #include "platform/SingleInstance.h"
+#include "platform/UnusableSettings.h"
 #include "study/ClassroomFilms.h"
 #include "study/SubtitleSwitches.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
         ShowAlreadyRunning();
         return 0;
     }
+    ReportUnusableSettings(ApplicationTitle);
     // libmpv loads on its own thread while the console is built.
     StartLoadingMpv();
     ReadCommandLine(QCoreApplication::arguments().mid(1), QCoreApplication::applicationFilePath());

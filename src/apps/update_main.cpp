@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "platform/UnusableSettings.h"
 #include "update/UMain.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@ int main(int argc, char* argv[]) {
     tavora::TApplication app(argc, argv);
     tavora::update::TForm1 form(QCoreApplication::applicationDirPath(), QDir::currentPath());
     app.setApplicationName(form.windowTitle());
+    tavora::ReportUnusableSettings(form.windowTitle());
     form.exec();
     return 0;
 }

@@ -22,6 +22,10 @@ QString ImportReportText(const SubtitleImporter::Result& result) {
     summary << QString("英文句子 %1 句, 其中 %2 句有中文.")
                    .arg(result.englishSentences)
                    .arg(result.pairedSentences);
+    if (result.madePlainCharacters > 0)
+        summary << QString("英文字幕中有 %1 個字元已改為簡單寫法 (去掉重音, 引號、破折號等改為 "
+                           "ASCII 字元, 例如 \"é\" 寫成 \"e\").")
+                       .arg(result.madePlainCharacters);
     if (result.joinedCues > 0)
         summary << QString("%1 段接續前句的字幕已併入前句.").arg(result.joinedCues);
     if (result.convertedToTraditional)

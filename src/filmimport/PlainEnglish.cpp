@@ -69,20 +69,25 @@ QString LetterWithoutMarks(char32_t c) {
 
 } // namespace
 
-QString PlainEnglish(const QString& text) {
+QString PlainEnglish(const QString& text, int* madePlain) {
     QString plain;
     plain.reserve(text.size());
+    int changed = 0;
     for (const char32_t c : text.toUcs4()) {
         if (c < 0x80) {
             plain += QChar(c);
         } else if (const char* ascii = AsciiFormOf(c)) {
             plain += QLatin1String(ascii);
+            ++changed;
         } else if (const QString letter = LetterWithoutMarks(c); !letter.isEmpty()) {
             plain += letter;
+            ++changed;
         } else {
             plain += QString::fromUcs4(&c, 1);
         }
     }
+    if (madePlain)
+        *madePlain += changed;
     return plain;
 }
 

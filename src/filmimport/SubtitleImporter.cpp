@@ -75,7 +75,7 @@ public:
         if (sentence.english) {
             SrtCue english = *sentence.english;
             for (QString& line : english.lines)
-                line = PlainEnglish(line);
+                line = PlainEnglish(line, &m_madePlain);
             encoded.english = EncodeCue(english, CodePage::Windows1252, m_englishName);
         }
         if (!sentence.chinese.isEmpty()) {
@@ -93,6 +93,7 @@ public:
     }
 
     const QStringList& Warnings() const { return m_warnings; }
+    int MadePlain() const { return m_madePlain; }
 
 private:
     QByteArray EncodeCue(const SrtCue& cue, CodePage page, const QString& fileName) {
@@ -115,6 +116,7 @@ private:
     QString m_englishName;
     QString m_chineseName;
     QStringList m_warnings;
+    int m_madePlain = 0;
 };
 
 } // namespace
@@ -146,6 +148,7 @@ SubtitleImporter::Prepared SubtitleImporter::Prepare(const QString& english, con
     result.sentences = static_cast<int>(encoded.size());
     result.warnings = encoder.Warnings();
     result.replacedCharacters = static_cast<int>(result.warnings.size());
+    result.madePlainCharacters = encoder.MadePlain();
     return {encoded, result};
 }
 

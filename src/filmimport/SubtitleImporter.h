@@ -38,6 +38,9 @@ public:
         int replacedCharacters = 0;
         // One line per such character, naming the file and cue.
         QStringList warnings;
+        // English characters written in a plain form the classroom shows: accents taken off,
+        // typographic quotes, dashes, ellipses and spaces as ASCII.
+        int madePlainCharacters = 0;
         // The encodings the two sources were read in.
         QString englishEncoding;
         QString chineseEncoding;

@@ -91,6 +91,8 @@ struct Registry::Store {
     QString fileName;
     sqlite3* db = nullptr;
     bool usable = false;
+    // Why the file cannot be used; empty while it can.
+    QString problem;
 
     // One prepared statement; all outside text goes in through bound parameters.
     class Query {
@@ -208,7 +210,8 @@ struct Registry::Store {
             Throw(rc);
     }
 
-    void Report(const QString& reason) const {
+    void Report(const QString& reason) {
+        problem = reason;
         if (FirstReportOf(fileName))
             std::fprintf(stderr,
                          "tavora: the registry file \"%s\" cannot be used (%s); settings are "
@@ -366,6 +369,10 @@ QString Registry::FileName() const {
 
 bool Registry::IsUsable() const {
     return store_->usable;
+}
+
+QString Registry::Problem() const {
+    return store_->usable ? QString() : store_->problem;
 }
 
 bool Registry::OpenKey(const QString& key, bool canCreate) {

@@ -37,6 +37,8 @@ public:
     static QString DefaultFileName();
     QString FileName() const;
     bool IsUsable() const;
+    // Why the file cannot be used (the system's or SQLite's words); empty when it can.
+    QString Problem() const;
 
     // Opening a key makes it the current key; relative paths of the value calls below use it.
     // With canCreate false, a missing key is not opened and false is returned.

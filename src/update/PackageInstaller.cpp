@@ -1,8 +1,10 @@
 #include "update/PackageInstaller.h"
 
+#include "platform/StagedFiles.h"
+#include "update/ElfImage.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tavora::update {
 namespace {
@@ -20,6 +22,22 @@ QFileDevice::Permissions PermissionsFor(const QString& executablePath) {
            QFileDevice::ExeOther;
 }
 
+// The package's executable image, checked to be a whole program for this computer.
+QByteArray ReadImage(const QString& packagePath) {
+    QFile package(packagePath);
+    if (!package.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("Cannot open"), packagePath, package.errorString());
+    QByteArray bytes = package.readAll();
+    if (package.error() != QFileDevice::NoError)
+        Fail(QStringLiteral("Cannot read"), packagePath, package.errorString());
+    const QByteArray image =
+        bytes.size() > kPackageHeaderSize ? bytes.sliced(kPackageHeaderSize) : QByteArray();
+    if (const auto defect = ElfImageDefect(image))
+        Fail(QStringLiteral("The package"), packagePath,
+             *defect + QStringLiteral("; nothing was replaced"));
+    return image;
+}
+
 } // namespace
 
 QString JoinPath(const QString& folder, const QString& name) {
@@ -28,30 +46,16 @@ QString JoinPath(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
-void InstallPackage(const QString& packagePath, const QString& executablePath) {
-    QFile package(packagePath);
-    if (!package.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Cannot open"), packagePath, package.errorString());
-
-    QSaveFile executable(executablePath);
-    if (!executable.open(QIODevice::WriteOnly))
-        Fail(QStringLiteral("Cannot create"), executablePath, executable.errorString());
-    executable.setPermissions(PermissionsFor(executablePath));
-
-    // A package shorter than its header holds an empty image.
-    if (package.size() > kPackageHeaderSize) {
-        package.seek(kPackageHeaderSize);
-        constexpr qint64 kChunk = 1 << 16;
-        while (!package.atEnd()) {
-            const QByteArray chunk = package.read(kChunk);
-            if (chunk.isEmpty() && package.error() != QFileDevice::NoError)
-                Fail(QStringLiteral("Cannot read"), packagePath, package.errorString());
-            if (executable.write(chunk) != chunk.size())
-                Fail(QStringLiteral("Cannot write"), executablePath, executable.errorString());
-        }
+void InstallPackages(const QList<PackageTarget>& targets) {
+    try {
+        StagedFiles files;
+        for (const PackageTarget& target : targets)
+            files.Stage(target.executable, ReadImage(target.package),
+                        PermissionsFor(target.executable));
+        files.Commit();
+    } catch (const StagedFilesError& error) {
+        throw InstallError(error.what());
     }
-    if (!executable.commit())
-        Fail(QStringLiteral("Cannot write"), executablePath, executable.errorString());
 }
 
 } // namespace tavora::update

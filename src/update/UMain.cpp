@@ -1,5 +1,6 @@
 #include "update/UMain.h"
 
+#include "platform/ErrorReport.h"
 #include "update/DirectoryListBox.h"
 #include "update/DriveComboBox.h"
 #include "update/FileListBox.h"
@@ -53,7 +54,7 @@ TForm1::TForm1(const QString& updaterDir, const QString& startDir, QWidget* pare
             &FileListBox::SetDirectory);
     connect(DirectoryListBox1, &DirectoryListBox::DirectoryChanged, DriveComboBox1,
             &DriveComboBox::SelectDriveOf);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm1::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     DirectoryListBox1->SetDirectory(startDir);
@@ -73,12 +74,13 @@ void TForm1::FormCreate() {
 
 void TForm1::BitBtn1Click() {
     const QString destination = Destination();
+    QList<PackageTarget> targets = {
+        {JoinPath(updaterDir_, kLindelPackage), JoinPath(destination, kLindelExecutable)}};
+    const QString tavoraPackage = JoinPath(updaterDir_, kTavoraPackage);
+    if (QFileInfo::exists(tavoraPackage))
+        targets.append({tavoraPackage, JoinPath(destination, kTavoraExecutable)});
     try {
-        InstallPackage(JoinPath(updaterDir_, kLindelPackage),
-                       JoinPath(destination, kLindelExecutable));
-        const QString tavoraPackage = JoinPath(updaterDir_, kTavoraPackage);
-        if (QFileInfo::exists(tavoraPackage))
-            InstallPackage(tavoraPackage, JoinPath(destination, kTavoraExecutable));
+        InstallPackages(targets);
     } catch (const InstallError& error) {
         // The window stays open so that the user can pick another folder.
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(error.what()));

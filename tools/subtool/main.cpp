@@ -1,17 +1,21 @@
 // subtool: makes and shows the classroom's subtitle files (".TCD", ".STL", ".CHI").
 
+#include "CheckedTimeline.h"
 #include "SubtitleDumper.h"
 #include "filmimport/SubtitleImporter.h"
 #include "study/PrintText.h"
 #include "study/SubTitle.h"
 #include "study/SubtitlePrinter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -34,10 +38,15 @@ constexpr const char* kUsage =
     "      continue the sentence of the cue before are joined into one sentence unless\n"
     "      --cues-as-they-are. English is written as Windows-1252, Chinese as Big5; each\n"
     "      Chinese cue joins the English cue its time overlaps most, and how many English\n"
-    "      sentences got a Chinese line is reported. Characters the code page lacks (and no\n"
-    "      Big5 variant stands for) become \"?\" and are reported.\n"
+    "      sentences got a Chinese line is reported. English letters lose their accents and\n"
+    "      typographic quotes, dashes and spaces become ASCII; how many is reported.\n"
+    "      Characters the code page lacks (and no Big5 variant stands for) become \"?\" and\n"
+    "      are reported.\n"
     "  subtool dump BASE\n"
     "      Prints each sentence in time order: start seconds, TAB, English, TAB, Chinese.\n"
+    "      Line breaks in a text are shown as \" / \"; a TAB as \\t, a backslash as \\\\ and\n"
+    "      other control characters as \\xHH. A damaged timeline (not whole 16-byte records,\n"
+    "      a start that is not a time) is refused, here and by print.\n"
     "  subtool print BASE OUT.pdf [--font FAMILY SIZE]\n"
     "      Prints the film's subtitles (each English line with its Chinese line) to a PDF\n"
     "      file, laid out as the classroom prints them; the body font is Times New Roman 12\n"
@@ -104,6 +113,10 @@ int Import(const QStringList& args) {
     if (result.chineseCues > 0)
         err << "subtool: " << result.pairedSentences << " of " << result.englishSentences
             << " English sentences have a Chinese line\n";
+    if (result.madePlainCharacters > 0)
+        err << "subtool: English characters made plain: " << result.madePlainCharacters
+            << " (accents taken off; typographic quotes, dashes, ellipses and spaces written in "
+               "ASCII)\n";
     if (result.joinedCues > 0)
         err << "subtool: " << result.joinedCues << " cues joined to the sentence before them\n";
     for (const QString& warning : result.warnings)
@@ -121,6 +134,19 @@ int Dump(const QStringList& args) {
     return 0;
 }
 
+// The printer would only say that it cannot start; the folder of the PDF is named instead.
+void CheckOutputFolder(const QString& out) {
+    const QFileInfo folder(QFileInfo(out).absolutePath());
+    if (!folder.isDir())
+        throw std::runtime_error(QStringLiteral("Cannot write %1: the folder %2 does not exist")
+                                     .arg(out, QDir::toNativeSeparators(folder.filePath()))
+                                     .toStdString());
+    if (!folder.isWritable())
+        throw std::runtime_error(QStringLiteral("Cannot write %1: the folder %2 cannot be written")
+                                     .arg(out, QDir::toNativeSeparators(folder.filePath()))
+                                     .toStdString());
+}
+
 int Print(const QStringList& args) {
     if (args.size() != 4 && !(args.size() == 7 && args[4] == QLatin1String("--font")))
         throw UsageError{QStringLiteral("print needs BASE OUT.pdf [--font FAMILY SIZE]")};
@@ -134,9 +160,9 @@ int Print(const QStringList& args) {
         printer.BodyFont = QFont(args[5]);
         printer.BodyFont.setPointSizeF(size);
     }
+    CheckOutputFolder(args[3]);
     tavora::TSubTitle subtitle;
-    subtitle.Open(args[2]);
-    subtitle.Load();
+    tavora::LoadCheckedTimeline(subtitle, args[2]);
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(args[3]);

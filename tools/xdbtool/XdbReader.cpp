@@ -38,8 +38,13 @@ QByteArray XdbReader::Meta(const char* name) const {
 
 bool XdbReader::Open(const QString& path, QString& error) {
     path_ = path;
+    // A file that cannot be read says why, before it is taken for a database at all.
+    if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
     error = QStringLiteral("%1 is not a word database").arg(path);
-    if (!QFile::exists(path) || Meta("format") != xdb::kFormatName)
+    if (Meta("format") != xdb::kFormatName)
         return false;
     const xdb::Connection connection = OpenReadOnly(path);
     Statement list = Prepare(connection.get(), "SELECT name, kind FROM fields ORDER BY number");

@@ -60,7 +60,7 @@ int Build(QStringList args) {
     }
     QFile input(files[0]);
     if (!input.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("cannot read %1").arg(files[0]));
+        return Fail(QStringLiteral("cannot read %1: %2").arg(files[0], input.errorString()));
     TsvTable table;
     QString error;
     if (!table.Parse(input.readAll(), error))

@@ -2,6 +2,7 @@
 #include "update/UMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -127,6 +128,34 @@ private slots:
         QCOMPARE(answerer.Texts().size(), 1);
         QVERIFY(answerer.Texts().first().contains("Lindel.fak"));
         QVERIFY(!QFile::exists(destination_.filePath("Tavora")));
+        QVERIFY(form.isVisible());
+    }
+
+    // A Tavora.fak cut short after its header and ten bytes: neither player is replaced, the
+    // message names the package, and the update is not called complete.
+    void badSecondPackageReplacesNothing() {
+        MakePackage("Lindel.fak");
+        QFile lindelPackage(updaterDir_.filePath("Lindel.fak"));
+        QVERIFY(lindelPackage.open(QIODevice::ReadOnly));
+        QFile tavoraPackage(updaterDir_.filePath("Tavora.fak"));
+        QVERIFY(tavoraPackage.open(QIODevice::WriteOnly));
+        tavoraPackage.write(lindelPackage.read(30));
+        tavoraPackage.close();
+        QFile old(destination_.filePath("Lindel"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        TForm1 form(updaterDir_.path(), destination_.path());
+
+        MessageBoxAnswerer answerer;
+        PressKey(form, Qt::Key_Return);
+
+        QCOMPARE(answerer.Texts().size(), 1);
+        QVERIFY2(answerer.Texts().first().contains("Tavora.fak"), qPrintable(answerer.Texts()[0]));
+        QVERIFY(!answerer.Texts().contains("更新完成."));
+        QCOMPARE(ReadAll(destination_.filePath("Lindel")), QByteArray("old"));
+        QVERIFY(!QFile::exists(destination_.filePath("Tavora")));
+        QCOMPARE(QDir(destination_.path()).entryList(QDir::Files), QStringList{"Lindel"});
         QVERIFY(form.isVisible());
     }
 };

@@ -75,7 +75,7 @@ TEST_F(XdbToolTest, BadInputFailsWithOneLine) {
     const struct {
         const char* what;
         QStringList args;
-        const char* message;
+        QString message;
     } cases[] = {
         {"no command", {}, "no command"},
         {"unknown command", {"frob"}, "unknown command"},
@@ -90,15 +90,22 @@ TEST_F(XdbToolTest, BadInputFailsWithOneLine) {
         {"wrong field count",
          {"build", "--key", "w", Write("c.tsv", "w\tn:int\na\t1\nb\n"), File("o.xdb")},
          "line 3"},
-        {"missing input", {"build", "--key", "w", File("none.tsv"), File("o.xdb")}, "cannot read"},
+        {"missing input",
+         {"build", "--key", "w", File("none.tsv"), File("o.xdb")},
+         "cannot read " + File("none.tsv") + ": No such file or directory"},
         {"dump of a text file", {"dump", good}, "not a word database"},
-        {"info of nothing", {"info", File("none.xdb")}, "not a word database"},
+        {"info of nothing",
+         {"info", File("none.xdb")},
+         "cannot read " + File("none.xdb") + ": No such file or directory"},
+        {"dump of nothing",
+         {"dump", File("none.xdb")},
+         "cannot read " + File("none.xdb") + ": No such file or directory"},
     };
     for (const auto& c : cases) {
         const ToolRun run = Xdbtool(c.args);
         EXPECT_EQ(run.exitCode, 1) << c.what;
         EXPECT_TRUE(run.err.startsWith("xdbtool: ")) << c.what;
-        EXPECT_TRUE(run.err.contains(c.message)) << c.what << ": " << run.err.constData();
+        EXPECT_TRUE(run.err.contains(c.message.toUtf8())) << c.what << ": " << run.err.constData();
         EXPECT_EQ(run.err.count('\n'), 1) << c.what;
     }
     EXPECT_FALSE(QFile::exists(File("o.xdb")));

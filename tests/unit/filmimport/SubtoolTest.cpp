@@ -1,6 +1,8 @@
 #include "CueSummary.h"
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "filmimport/CuePairer.h"
+#include "filmimport/ImportReport.h"
 #include "filmimport/PlainEnglish.h"
 #include "filmimport/SrtReader.h"
 #include "filmimport/SubtitleImporter.h"
@@ -11,7 +13,10 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tavora {
 namespace {
@@ -254,6 +259,8 @@ TEST_F(Subtool, ImportThenDumpGivesThePairedTimeline) {
               QStringLiteral("subtool: %1 read as UTF-8\n"
                              "subtool: %2 read as UTF-8\n"
                              "subtool: 3 of 4 English sentences have a Chinese line\n"
+                             "subtool: English characters made plain: 1 (accents taken off; "
+                             "typographic quotes, dashes, ellipses and spaces written in ASCII)\n"
                              "subtool: pair_en.srt cue 4: \"✓\" (U+2713) is not in Windows-1252, "
                              "written as \"?\"\n"
                              "subtool: pair_zh.srt cue 5: \"😀\" (U+1F600) is not in Big5, "
@@ -295,10 +302,15 @@ TEST_F(Subtool, ReadsFilesInTheCodePagesOfOldPlayers) {
                                                 "<font color=red>\xA8\xA3</font>\r\n");
     const ToolRun run = ImportPair(english, chinese);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err, QStringLiteral("subtool: %1 read as Windows-1252\n"
-                                      "subtool: %2 read as Big5\n"
-                                      "subtool: 2 of 2 English sentences have a Chinese line\n")
-                           .arg(english, chinese));
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral(
+            "subtool: %1 read as Windows-1252\n"
+            "subtool: %2 read as Big5\n"
+            "subtool: 2 of 2 English sentences have a Chinese line\n"
+            "subtool: English characters made plain: 2 (accents taken off; typographic quotes, "
+            "dashes, ellipses and spaces written in ASCII)\n")
+            .arg(english, chinese));
     EXPECT_EQ(RunSubtool({"dump", base}).out,
               QStringLiteral("1.000\t\"Hi!\"\t早\n3.000\tBye.\t見\n"));
 }
@@ -312,10 +324,15 @@ TEST_F(Subtool, EncodingsNamedOnTheCommandLineWin) {
         RunSubtool({"import", "--english", english, "--chinese", chinese, "--out", base,
                     "--chinese-encoding", "GB18030", "--english-encoding", "ISO-8859-1"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err, QStringLiteral("subtool: %1 read as ISO-8859-1\n"
-                                      "subtool: %2 read as GB18030\n"
-                                      "subtool: 1 of 1 English sentences have a Chinese line\n")
-                           .arg(english, chinese));
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral(
+            "subtool: %1 read as ISO-8859-1\n"
+            "subtool: %2 read as GB18030\n"
+            "subtool: 1 of 1 English sentences have a Chinese line\n"
+            "subtool: English characters made plain: 1 (accents taken off; typographic quotes, "
+            "dashes, ellipses and spaces written in ASCII)\n")
+            .arg(english, chinese));
     EXPECT_EQ(RunSubtool({"dump", base}).out, QStringLiteral("1.000\tCafe\t早安\n"));
 }
 
@@ -349,6 +366,134 @@ TEST_F(Subtool, FailedImportLeavesEarlierFilesAlone) {
     EXPECT_EQ(ImportPair(bad, Fixture("pair_zh.srt")).exitCode, 1);
     EXPECT_EQ(RunSubtool({"dump", base}).out, before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+// Changed English letters and signs are counted and told, on stderr and in the dialog's report.
+TEST_F(Subtool, ImportTellsHowManyCharactersWereMadePlain) {
+    const QString english = WriteFile("en.srt", "1\n00:00:01,000 --> 00:00:02,000\n"
+                                                "Café naïve “quoted”\n\n"
+                                                "2\n00:00:03,000 --> 00:00:04,000\nplain\n");
+    const ToolRun run = RunSubtool({"import", "--english", english, "--out", base});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("subtool: English characters made plain: 4 (")))
+        << run.err.toStdString();
+    EXPECT_EQ(RunSubtool({"dump", base}).out.section('\t', 1, 1),
+              QStringLiteral("Cafe naive \"quoted\""));
+
+    const SubtitleImporter::Result result = SubtitleImporter::Import(english, {}, base);
+    EXPECT_EQ(result.madePlainCharacters, 4);
+    EXPECT_TRUE(ImportReportText(result).contains(QStringLiteral("有 4 個字元已改為簡單寫法")))
+        << ImportReportText(result).toStdString();
+    EXPECT_FALSE(ImportReportText(SubtitleImporter::Import({}, Fixture("pair_zh.srt"), base))
+                     .contains(QStringLiteral("簡單寫法")));
+}
+
+// The last line of a tool's output, without its line end; empty when the output does not end
+// with one.
+QString LastLine(const QString& output) {
+    return output.endsWith(QLatin1Char('\n')) ? output.chopped(1).section(QLatin1Char('\n'), -1)
+                                              : QString();
+}
+
+// A timeline record: start, English offset, Chinese offset.
+QByteArray Record(double start, int32_t english = -1, int32_t chinese = -1) {
+    char record[TSubTitle::kRecordSize];
+    qToLittleEndian<double>(start, record);
+    qToLittleEndian<int32_t>(english, record + 8);
+    qToLittleEndian<int32_t>(chinese, record + 12);
+    return QByteArray(record, sizeof record);
+}
+
+// A text of a pool: its length with the zero byte, the bytes, the zero byte.
+QByteArray PoolText(const QByteArray& text) {
+    char length[4];
+    qToLittleEndian<int32_t>(static_cast<int32_t>(text.size() + 1), length);
+    return QByteArray(length, 4) + text + '\0';
+}
+
+// Damaged timelines are refused by dump and print with the file and the fault, and print writes
+// no PDF.
+TEST_F(Subtool, DamagedTimelineIsRefused) {
+    const struct {
+        const char* name;
+        QByteArray index;
+        const char* fault;
+    } cases[] = {
+        {"5 bytes", QByteArray(5, '\x01'), "its 5 bytes are not whole 16-byte records"},
+        {"8 bytes", QByteArray(8, '\x01'), "its 8 bytes are not whole 16-byte records"},
+        {"a record and a half", Record(1.0) + QByteArray(8, '\0'),
+         "its 24 bytes are not whole 16-byte records"},
+        {"NaN", Record(1.0) + Record(std::numeric_limits<double>::quiet_NaN()),
+         "a sentence starts at nan seconds"},
+        {"-1e308", Record(-1e308) + Record(1.0), "a sentence starts at -1e+308 seconds"},
+        {"infinite", Record(std::numeric_limits<double>::infinity()),
+         "a sentence starts at inf seconds"},
+    };
+    WriteFile("film.STL", {});
+    WriteFile("film.CHI", {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("film.TCD", c.index);
+        const QString pdf = dir.filePath(QStringLiteral("film.pdf"));
+        for (const QStringList& args :
+             {QStringList{"dump", base}, QStringList{"print", base, pdf}}) {
+            const ToolRun run = RunSubtool(args);
+            EXPECT_EQ(run.exitCode, 1) << args.first().toStdString();
+            // Printing may have Qt warn about the session first; the tool's own line is the last.
+            EXPECT_EQ(LastLine(run.err), QStringLiteral("subtool: %1 is damaged: %2")
+                                             .arg(dir.filePath(QStringLiteral("film.TCD")),
+                                                  QString::fromUtf8(c.fault)))
+                << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty());
+        }
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+TEST_F(Subtool, PrintToAMissingFolderNamesIt) {
+    ASSERT_EQ(ImportPair(Fixture("pair_en.srt"), Fixture("pair_zh.srt")).exitCode, 0);
+    const QString pdf = dir.filePath(QStringLiteral("none/film.pdf"));
+    const ToolRun run = RunSubtool({"print", base, pdf});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LastLine(run.err),
+              QStringLiteral("subtool: Cannot write %1: the folder %2 does not exist")
+                  .arg(pdf, dir.filePath(QStringLiteral("none"))));
+}
+
+// TABs, backslashes and terminal codes of a text are shown escaped: three columns a line, and
+// no escape byte reaches the terminal.
+TEST_F(Subtool, DumpEscapesTabsAndControlCharacters) {
+    const QByteArray english = PoolText("one\ttwo \x1b[31mred\x1b[0m back\\slash\r\nnext");
+    const QByteArray chinese = PoolText("\xa4\xa4\t\x07\xa4\xe5");
+    WriteFile("film.TCD", Record(1.5, 0, 0));
+    WriteFile("film.STL", english);
+    WriteFile("film.CHI", chinese);
+    const ToolRun run = RunSubtool({"dump", base});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("1.500\tone\\ttwo \\x1b[31mred\\x1b[0m back\\\\slash / "
+                                      "next\t中\\t\\x07文\n"));
+}
+
+// A disk that fills up during the import is named with the system's reason, not "Unknown error",
+// and no file is left. A file size limit makes the writes stop part way as a full disk does.
+TEST_F(Subtool, WritesCutShortAreToldWithTheSystemsReason) {
+    QByteArray srt;
+    for (int i = 0; i < 2000; ++i)
+        srt += QStringLiteral(
+                   "%1\n00:%2:%3,000 --> 00:%2:%3,900\nSentence number %1 of a long film.\n\n")
+                   .arg(i + 1)
+                   .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                   .arg(i % 60, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    const QString english = WriteFile("en.srt", srt);
+    const ToolRun run = [&] {
+        const test::FileSizeLimit limit(20000);
+        return RunSubtool({"import", "--english", english, "--out", base});
+    }();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LastLine(run.err),
+              QStringLiteral("subtool: Cannot write %1.TCD: File too large").arg(base));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"en.srt"});
 }
 
 TEST_F(Subtool, CommandLineMistakesFailWithOneLine) {

@@ -1,5 +1,7 @@
 #include "update/PackageInstaller.h"
 
+#include "update/ElfImage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,8 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using tavora::update::ElfImageDefect;
 using tavora::update::InstallError;
-using tavora::update::InstallPackage;
+using tavora::update::InstallPackages;
 using tavora::update::JoinPath;
 
 namespace {
@@ -25,6 +28,26 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// A complete executable for this computer: the test's own.
+QByteArray RunnableImage() {
+    return ReadAll(QStringLiteral("/proc/self/exe"));
+}
+
+void InstallPackage(const QString& package, const QString& executable) {
+    InstallPackages({{package, executable}});
+}
+
+// Runs the install, expecting it to fail; gives the error's text.
+std::string FailureOf(const QList<tavora::update::PackageTarget>& targets) {
+    try {
+        InstallPackages(targets);
+    } catch (const tavora::update::InstallError& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "expected an error";
+    return {};
+}
+
 class PackageInstallerTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -33,10 +56,7 @@ protected:
 
 TEST_F(PackageInstallerTest, CopiesTheImageAfterTheHeader) {
     const QByteArray header(20, 'H');
-    const QByteArray image = QByteArray("\x7f"
-                                        "ELF",
-                                        4) +
-                             QByteArray(100000, '\x01') + "end";
+    const QByteArray image = RunnableImage();
     WriteAll(Path("Lindel.fak"), header + image);
 
     InstallPackage(Path("Lindel.fak"), Path("Lindel"));
@@ -44,17 +64,50 @@ TEST_F(PackageInstallerTest, CopiesTheImageAfterTheHeader) {
     EXPECT_EQ(ReadAll(Path("Lindel")), image);
 }
 
-TEST_F(PackageInstallerTest, PackageNoLongerThanItsHeaderGivesAnEmptyExecutable) {
-    for (const int size : {0, 7, 20}) {
-        WriteAll(Path("short.fak"), QByteArray(size, 'x'));
-        InstallPackage(Path("short.fak"), Path("short"));
-        EXPECT_TRUE(QFile::exists(Path("short"))) << size;
-        EXPECT_EQ(QFileInfo(Path("short")).size(), 0) << size;
+// A package that does not hold a whole program for this computer replaces nothing, and the
+// message names the package and what is wrong with it.
+TEST_F(PackageInstallerTest, IncompleteOrForeignImageIsRefusedAndTheOldExecutableKept) {
+    const QByteArray image = RunnableImage();
+    QByteArray foreignMachine = image;
+    foreignMachine[18] = static_cast<char>(foreignMachine[18] ^ 0x7f); // e_machine
+    QByteArray otherClass = image;
+    otherClass[4] = static_cast<char>(otherClass[4] == 2 ? 1 : 2); // EI_CLASS
+    const struct {
+        const char* name;
+        QByteArray package;
+        const char* reason;
+    } cases[] = {
+        {"empty", {}, "holds no program"},
+        {"shorter than its header", QByteArray(7, 'x'), "holds no program"},
+        {"only a header", QByteArray(20, 'H'), "holds no program"},
+        {"ten bytes", QByteArray(10, 'x'), "holds no program"},
+        {"not ELF", QByteArray(20, 'H') + QByteArray(5000, 'x'), "holds no program"},
+        {"ELF header cut", QByteArray(20, 'H') + image.left(40), "holds no program"},
+        {"first 400000 bytes", QByteArray(20, 'H') + image.left(400000), "cut short"},
+        {"last byte missing", QByteArray(20, 'H') + image.chopped(1), "cut short"},
+        {"other machine", QByteArray(20, 'H') + foreignMachine, "another kind of computer"},
+        {"other class", QByteArray(20, 'H') + otherClass, "another kind of computer"},
+    };
+    ASSERT_GT(image.size(), 400000);
+    for (const auto& c : cases) {
+        WriteAll(Path("Lindel"), "old executable");
+        WriteAll(Path("Lindel.fak"), c.package);
+        const std::string message = FailureOf({{Path("Lindel.fak"), Path("Lindel")}});
+        EXPECT_NE(message.find("Lindel.fak"), std::string::npos) << c.name << ": " << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(ReadAll(Path("Lindel")), "old executable") << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Lindel", "Lindel.fak"}))
+            << c.name;
     }
 }
 
+TEST(ElfImageTest, TheRunningProgramIsComplete) {
+    EXPECT_EQ(ElfImageDefect(RunnableImage()), std::nullopt);
+}
+
 TEST_F(PackageInstallerTest, NewExecutableIsRunnableAndReplacedOneKeepsItsBits) {
-    WriteAll(Path("p.fak"), QByteArray(20, 'H') + "image");
+    const QByteArray image = RunnableImage();
+    WriteAll(Path("p.fak"), QByteArray(20, 'H') + image);
     InstallPackage(Path("p.fak"), Path("fresh"));
     struct stat info {};
     ASSERT_EQ(stat(QFile::encodeName(Path("fresh")).constData(), &info), 0);
@@ -65,7 +118,37 @@ TEST_F(PackageInstallerTest, NewExecutableIsRunnableAndReplacedOneKeepsItsBits) 
     InstallPackage(Path("p.fak"), Path("kept"));
     ASSERT_EQ(stat(QFile::encodeName(Path("kept")).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0750u);
-    EXPECT_EQ(ReadAll(Path("kept")), "image");
+    EXPECT_EQ(ReadAll(Path("kept")), image);
+}
+
+// Two packages are installed both or neither: a bad second package leaves the first
+// executable as it was, and so does a second executable that cannot be replaced.
+TEST_F(PackageInstallerTest, TwoPackagesReplaceBothOrNeither) {
+    const QByteArray image = RunnableImage();
+    WriteAll(Path("Lindel.fak"), QByteArray(20, 'H') + image);
+    WriteAll(Path("Lindel"), "old Lindel");
+
+    WriteAll(Path("Tavora.fak"), QByteArray(20, 'H') + image.left(400000));
+    const std::string message =
+        FailureOf({{Path("Lindel.fak"), Path("Lindel")}, {Path("Tavora.fak"), Path("Tavora")}});
+    EXPECT_NE(message.find("Tavora.fak"), std::string::npos) << message;
+    EXPECT_EQ(ReadAll(Path("Lindel")), "old Lindel");
+    EXPECT_FALSE(QFile::exists(Path("Tavora")));
+
+    // A folder in the second executable's place: its replacement fails after the first one.
+    WriteAll(Path("Tavora.fak"), QByteArray(20, 'H') + image);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Tavora/inside"));
+    const std::string renameMessage =
+        FailureOf({{Path("Lindel.fak"), Path("Lindel")}, {Path("Tavora.fak"), Path("Tavora")}});
+    EXPECT_NE(renameMessage.find("Tavora"), std::string::npos) << renameMessage;
+    EXPECT_EQ(ReadAll(Path("Lindel")), "old Lindel");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({"Lindel", "Lindel.fak", "Tavora.fak"}));
+
+    QDir(Path("Tavora")).removeRecursively();
+    InstallPackages({{Path("Lindel.fak"), Path("Lindel")}, {Path("Tavora.fak"), Path("Tavora")}});
+    EXPECT_EQ(ReadAll(Path("Lindel")), image);
+    EXPECT_EQ(ReadAll(Path("Tavora")), image);
 }
 
 TEST_F(PackageInstallerTest, MissingPackageFailsAndLeavesTheOldExecutable) {
@@ -102,7 +185,7 @@ TEST_F(PackageInstallerTest, UnwritableFolderFailsAndLeavesTheOldExecutable) {
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     QDir(dir.path()).mkdir("locked");
     WriteAll(Path("locked/Lindel"), "old executable");
-    WriteAll(Path("Lindel.fak"), QByteArray(20, 'H') + "new");
+    WriteAll(Path("Lindel.fak"), QByteArray(20, 'H') + RunnableImage());
     ASSERT_EQ(chmod(QFile::encodeName(Path("locked")).constData(), 0555), 0);
 
     EXPECT_EQ(InstallAsUnprivilegedUser(Path("Lindel.fak"), Path("locked/Lindel")), 3);
