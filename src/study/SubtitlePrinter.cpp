@@ -149,7 +149,8 @@ QList<QImage> TmyPrinter::RenderPages(const QByteArray& text, const QPrinter& pr
     QList<QImage> pages;
     QPainter painter;
     const auto startPage = [&] {
-        painter.end();
+        if (painter.isActive())
+            painter.end();
         pages.append(QImage(size, QImage::Format_RGB32));
         pages.last().fill(Qt::white);
         painter.begin(&pages.last());
