@@ -410,6 +410,15 @@ double TActiveMovie::Duration() const {
     return engine_->duration;
 }
 
+double TActiveMovie::FrameDuration() const {
+    if (!engine_->Loaded() || !engine_->hasVideo)
+        return 0;
+    // The rate the file declares, else the one measured on the decoded frames.
+    const double fps = engine_->mpv.Double(prop::ContainerFps)
+                           .value_or(engine_->mpv.Double(prop::EstimatedFps).value_or(0));
+    return fps > 0 ? 1 / fps : 0;
+}
+
 double TActiveMovie::CurrentPosition() const {
     if (!engine_->Loaded())
         return 0;

@@ -93,6 +93,9 @@ public:
     void SetFileName(const QString& fileName);
 
     double Duration() const;
+    // Seconds from one frame of the picture to the next, from the film's frame rate; 0 without a
+    // film, a picture or a known rate.
+    double FrameDuration() const;
     double CurrentPosition() const;
     // Clamped to 0..Duration; throws std::logic_error when no film is open.
     void SetCurrentPosition(double seconds);

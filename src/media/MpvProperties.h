@@ -14,5 +14,7 @@ inline constexpr char Duration[] = "duration";
 inline constexpr char Pause[] = "pause";
 inline constexpr char Speed[] = "speed";
 inline constexpr char Volume[] = "volume";
+inline constexpr char ContainerFps[] = "container-fps";
+inline constexpr char EstimatedFps[] = "estimated-vf-fps";
 
 } // namespace tavora::mpv_property

@@ -12,4 +12,8 @@ void MovieClock::SetCurrentPosition(double seconds) {
     movie_.SetCurrentPosition(seconds);
 }
 
+double MovieClock::FrameDuration() const {
+    return movie_.FrameDuration();
+}
+
 } // namespace tavora

@@ -13,6 +13,7 @@ public:
 
     double CurrentPosition() const override;
     void SetCurrentPosition(double seconds) override;
+    double FrameDuration() const override;
 
 private:
     TActiveMovie& movie_;

@@ -16,8 +16,10 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <algorithm>
+#include <utility>
 
 namespace tavora {
 
@@ -91,7 +93,9 @@ TfrmPrnPreview::TfrmPrnPreview(QWidget* parent)
       btnSetup(new QPushButton(QStringLiteral("設定印表機"), this)),
       btnFont(new QPushButton(QStringLiteral("字型"), this)),
       btnCancel(new QPushButton(QStringLiteral("關閉"), this)), ScrollBox1(new QScrollArea(this)),
-      imgPrint(new QLabel), FontDialog1(new QFontDialog(this)) {
+      imgPrint(new QLabel), FontDialog1(new QFontDialog(this)),
+      btnPrevPage(new QPushButton(QStringLiteral("上一頁"), this)),
+      btnNextPage(new QPushButton(QStringLiteral("下一頁"), this)), lblPage(new QLabel(this)) {
     setObjectName(QStringLiteral("frmPrnPreview"));
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnSetup->setObjectName(QStringLiteral("btnSetup"));
@@ -99,6 +103,10 @@ TfrmPrnPreview::TfrmPrnPreview(QWidget* parent)
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton* button : {btnOK, btnSetup, btnFont, btnCancel})
         button->resize(ButtonWidth, ButtonHeight);
+    btnPrevPage->setObjectName(QStringLiteral("btnPrevPage"));
+    btnNextPage->setObjectName(QStringLiteral("btnNextPage"));
+    lblPage->setObjectName(QStringLiteral("lblPage"));
+    lblPage->setAlignment(Qt::AlignCenter);
     imgPrint->setObjectName(QStringLiteral("imgPrint"));
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidget(imgPrint);
@@ -111,6 +119,17 @@ TfrmPrnPreview::TfrmPrnPreview(QWidget* parent)
     connect(btnSetup, &QPushButton::clicked, this, Guarded([this] { btnSetupClick(); }));
     connect(btnFont, &QPushButton::clicked, this, Guarded([this] { btnFontClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, Guarded([this] { reject(); }));
+    connect(btnPrevPage, &QPushButton::clicked, this, [this] { ShowPage(shown_ - 1); });
+    connect(btnNextPage, &QPushButton::clicked, this, [this] { ShowPage(shown_ + 1); });
+    // Shortcuts, as the page picture's scroll box would take the keys for itself.
+    const std::pair<Qt::Key, std::function<int()>> keys[] = {
+        {Qt::Key_PageUp, [this] { return shown_ - 1; }},
+        {Qt::Key_PageDown, [this] { return shown_ + 1; }},
+        {Qt::Key_Home, [] { return 0; }},
+        {Qt::Key_End, [this] { return PageCount() - 1; }}};
+    for (const auto& [key, target] : keys)
+        connect(new QShortcut(key, this), &QShortcut::activated, this,
+                [this, target] { ShowPage(target()); });
     ArrangeForPage();
 }
 
@@ -134,26 +153,42 @@ void TfrmPrnPreview::ArrangeForPage() {
     btnSetup->move(btnOK->x(), btnOK->y() + step);
     btnFont->move(btnOK->x(), btnOK->y() + 2 * step);
     btnCancel->move(btnOK->x(), btnOK->y() + 3 * step);
-    page_ = QImage(w, h, QImage::Format_RGB32);
-    page_.fill(Qt::white);
+    ArrangePaging(btnOK->x(),
+                  btnFont->y() + ButtonHeight + (step - ButtonHeight - PagingHeight) / 2);
+    QImage blank(w, h, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    pages_ = {blank};
+    pageTexts_ = {{}};
+    ShowPage(0);
+}
+
+void TfrmPrnPreview::ArrangePaging(int left, int top) {
+    lblPage->setGeometry(left, top, ButtonWidth, LabelHeight);
+    const int half = ButtonWidth / 2;
+    btnPrevPage->setGeometry(left, top + LabelHeight, half - 2, ButtonHeight);
+    btnNextPage->setGeometry(left + half + 2, top + LabelHeight, ButtonWidth - half - 2,
+                             ButtonHeight);
+}
+
+void TfrmPrnPreview::ShowPage(int index) {
+    shown_ = std::clamp(index, 0, PageCount() - 1);
+    imgPrint->setPixmap(QPixmap::fromImage(pages_[shown_]));
+    // What the page says, for screen readers.
+    imgPrint->setAccessibleDescription(pageTexts_.value(shown_).join(QLatin1Char('\n')));
+    lblPage->setText(QStringLiteral("Page %1 of %2").arg(shown_ + 1).arg(PageCount()));
+    btnPrevPage->setEnabled(shown_ > 0);
+    btnNextPage->setEnabled(shown_ + 1 < PageCount());
 }
 
 void TfrmPrnPreview::RenderPreview() {
     if (text_.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SubtitlePrinter->Target = &page_;
-    try {
-        SubtitlePrinter->RenderFirstPage(text_, SystemPrinter(), logicalDpiX());
-    } catch (...) {
-        SubtitlePrinter->Target = nullptr;
-        QApplication::restoreOverrideCursor();
-        throw;
+    {
+        const BusyCursor busy;
+        pages_ = SubtitlePrinter->RenderPages(text_, SystemPrinter(), imgPrint->size());
+        pageTexts_ = SubtitlePrinter->PageTexts();
     }
-    SubtitlePrinter->Target = nullptr;
-    imgPrint->setPixmap(QPixmap::fromImage(page_));
-    imgPrint->update();
-    QApplication::restoreOverrideCursor();
+    ShowPage(0);
 }
 
 void TfrmPrnPreview::ApplyFont(const QFont& font) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QImage>
+#include <QList>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -42,13 +43,16 @@ bool PrintSubtitles(const QByteArray& text, const QString& filmTitle, QWidget* p
 // preview when missing, discarded by the play window after a print request.
 extern std::unique_ptr<TmyPrinter> SubtitlePrinter;
 
-// The print preview: the first page as it will be printed, with the printer set-up and the body
-// font to choose; OK means print.
+// The print preview: every page as it will be printed, one at a time (the paging buttons, Page Up,
+// Page Down, Home and End), with the printer set-up and the body font to choose; OK means print.
 class TfrmPrnPreview : public QDialog {
     Q_OBJECT
 public:
     static constexpr int ButtonWidth = 88;
     static constexpr int ButtonHeight = 30;
+    // The "Page n of m" line over the two paging buttons.
+    static constexpr int LabelHeight = 20;
+    static constexpr int PagingHeight = LabelHeight + ButtonHeight;
 
     explicit TfrmPrnPreview(QWidget* parent = nullptr);
 
@@ -56,12 +60,15 @@ public:
     // Sizes the page picture to the printer's page scaled onto the screen, and the window and
     // buttons around it.
     void ArrangeForPage();
-    // Draws the first page of the text into the page picture; nothing without text.
+    // Draws every page of the text and shows the first; nothing without text.
     void RenderPreview();
     // A body font chosen in the font dialog.
     void ApplyFont(const QFont& font);
-    // The page as last rendered.
-    const QImage& Page() const { return page_; }
+    // The page on show, as last rendered.
+    const QImage& Page() const { return pages_[shown_]; }
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    // Shows the page of that index (from 0), kept within the pages there are.
+    void ShowPage(int index);
 
     QPushButton* btnOK;
     QPushButton* btnSetup;
@@ -77,9 +84,15 @@ protected:
 private:
     void btnSetupClick();
     void btnFontClick();
+    void ArrangePaging(int left, int top);
 
+    QPushButton* btnPrevPage;
+    QPushButton* btnNextPage;
+    QLabel* lblPage;
     QByteArray text_;
-    QImage page_;
+    QList<QImage> pages_;
+    QList<QStringList> pageTexts_;
+    int shown_ = 0;
 };
 
 // The preview window waiting for the next request; made at its first use and again after each use.

@@ -43,10 +43,11 @@ QList<QByteArray> Paragraphs(const QByteArray& text) {
     return paragraphs;
 }
 
-QFont FontAt(const QFont& font, int dpi, int scale) {
+QFont FontAt(const QFont& font, int dpi) {
     QFont scaled(font);
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 12;
-    scaled.setPixelSize(std::max(1, static_cast<int>(std::lround(points * dpi / 72.0 / scale))));
+    scaled.setPixelSize(std::max(1, static_cast<int>(std::lround(points * dpi / 72.0))));
+    scaled.setHintingPreference(QFont::PreferNoHinting);
     return scaled;
 }
 
@@ -62,8 +63,11 @@ bool TmyPrinter::PrintParagraph(const QByteArray& paragraph, int& position, QPai
             .height();
     };
     const auto draw = [&](int length) {
+        const QString piece = Big5ToUnicode(paragraph.mid(position, length));
         device.drawText(QRect(LeftMargin, TopMargin + CurY, TextWidth, TextHeight - CurY), kWrap,
-                        Big5ToUnicode(paragraph.mid(position, length)));
+                        piece);
+        if (!pageTexts_.isEmpty())
+            pageTexts_.last().append(piece);
         position += length;
     };
     const int rest = static_cast<int>(paragraph.size()) - position;
@@ -102,7 +106,8 @@ void TmyPrinter::DrawPageFrame(QPainter& device, const QFont& frameFont, int dpi
                     QStringLiteral("Page %1").arg(page));
 }
 
-void TmyPrinter::PrintDocument(const QByteArray& text, QPrinter& printer) {
+void TmyPrinter::LayOut(const QByteArray& text, QPainter& painter, const QPrinter& printer,
+                        const std::function<void()>& turnPage) {
     CurY = 0;
     const int dpi = printer.resolution();
     LeftMargin = TopMargin = Margin(dpi);
@@ -111,48 +116,52 @@ void TmyPrinter::PrintDocument(const QByteArray& text, QPrinter& printer) {
     const QFont body = FontAt(BodyFont, dpi);
     const QFont frame = FontAt(FrameFont, dpi);
 
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw std::runtime_error("The printer cannot be started.");
     painter.setFont(body);
     int page = 1;
+    pageTexts_ = {{}};
     DrawPageFrame(painter, frame, dpi, page);
     for (const QByteArray& paragraph : Paragraphs(text)) {
         int position = 0;
         while (PrintParagraph(paragraph, position, painter)) {
             PumpMessages();
-            if (!printer.newPage())
-                throw std::runtime_error("The printer cannot start a new page.");
+            turnPage();
+            painter.setFont(body);
+            pageTexts_.append(QStringList());
             DrawPageFrame(painter, frame, dpi, ++page);
             CurY = 0;
         }
         PumpMessages();
     }
+}
+
+void TmyPrinter::PrintDocument(const QByteArray& text, QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error("The printer cannot be started.");
+    LayOut(text, painter, printer, [&printer] {
+        if (!printer.newPage())
+            throw std::runtime_error("The printer cannot start a new page.");
+    });
     painter.end();
 }
 
-void TmyPrinter::RenderFirstPage(const QByteArray& text, const QPrinter& printer, int screenDpi) {
-    if (!Target)
-        return;
-    CurY = 0;
-    PreviewScale = std::max(1, printer.width() / std::max(1, Target->width()) * screenDpi /
-                                   std::max(1, printer.resolution()));
-    const int margin = Margin(screenDpi) / PreviewScale;
-    LeftMargin = TopMargin = margin;
-    TextWidth = Target->width() - LeftMargin - margin;
-    TextHeight = Target->height() - TopMargin - margin;
-
-    Target->fill(Qt::white);
-    QPainter painter(Target);
-    painter.setFont(FontAt(BodyFont, screenDpi, PreviewScale));
-    DrawPageFrame(painter, FontAt(FrameFont, screenDpi, PreviewScale), screenDpi / PreviewScale, 1);
-    for (const QByteArray& paragraph : Paragraphs(text)) {
-        int position = 0;
-        const bool full = PrintParagraph(paragraph, position, painter);
-        PumpMessages();
-        if (full)
-            break;
-    }
+QList<QImage> TmyPrinter::RenderPages(const QByteArray& text, const QPrinter& printer, QSize size) {
+    QList<QImage> pages;
+    QPainter painter;
+    const auto startPage = [&] {
+        if (painter.isActive())
+            painter.end();
+        pages.append(QImage(size, QImage::Format_RGB32));
+        pages.last().fill(Qt::white);
+        painter.begin(&pages.last());
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(double(size.width()) / std::max(1, printer.width()),
+                      double(size.height()) / std::max(1, printer.height()));
+    };
+    startPage();
+    LayOut(text, painter, printer, startPage);
+    painter.end();
+    return pages;
 }
 
 } // namespace tavora

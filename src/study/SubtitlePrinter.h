@@ -4,6 +4,9 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QSize>
+#include <QStringList>
+#include <functional>
 
 class QPainter;
 class QPrinter;
@@ -12,7 +15,7 @@ namespace tavora {
 
 // Lays subtitle text out on pages and prints it: paragraphs (Big5 bytes separated by CR LF)
 // flowing with word wrap inside margins of two thirds of an inch, a header line and a numbered
-// footer on every page. The same layout draws the first page of the preview into Target.
+// footer on every page. The preview draws the same layout, in the printer's pixels, on pictures.
 class TmyPrinter {
 public:
     TmyPrinter();
@@ -20,9 +23,10 @@ public:
     // Prints the whole text as one job on the printer, one page after another; throws
     // std::runtime_error when the printer cannot be started.
     void PrintDocument(const QByteArray& text, QPrinter& printer);
-    // Draws the first page of the text into Target, scaled from the printer's page to Target's
-    // size; screenDpi is the resolution the fonts are measured at. Nothing without a Target.
-    void RenderFirstPage(const QByteArray& text, const QPrinter& printer, int screenDpi);
+    // Every page of the text as the printer would print it, shrunk to pictures of the size.
+    QList<QImage> RenderPages(const QByteArray& text, const QPrinter& printer, QSize size);
+    // The texts placed on each page by the last printing or rendering, in order.
+    const QList<QStringList>& PageTexts() const { return pageTexts_; }
 
     // Places the paragraph from position on; true when the page is full, with position at what
     // continues on the next page. Text that does not fit on an empty page still advances by at
@@ -31,7 +35,6 @@ public:
     // Header and "Page n" footer in the margins, in the frame font; the device's font is kept.
     void DrawPageFrame(QPainter& device, const QFont& frameFont, int dpi, int page);
 
-    QImage* Target = nullptr; // preview surface, not owned
     QFont BodyFont;
     QFont FrameFont;
     int TextWidth = 0;
@@ -40,17 +43,23 @@ public:
     int TopMargin = 0;
     int CurY = 0;
     int ParagraphGap = 4;
-    int PreviewScale = 1;
 
 private:
     // Margin (and footer band) of two thirds of an inch at the resolution.
     static int Margin(int dpi) { return dpi * 8 / 12; }
+    // Lays the whole text out on the painter in the printer's pixels; turnPage gets the painter
+    // onto a fresh page.
+    void LayOut(const QByteArray& text, QPainter& painter, const QPrinter& printer,
+                const std::function<void()>& turnPage);
+
+    QList<QStringList> pageTexts_;
 };
 
 // The paragraphs of a text: the pieces between CR LF, the empty one after a final CR LF left out.
 QList<QByteArray> Paragraphs(const QByteArray& text);
 
-// The font with its pixel height for the resolution, divided by the scale.
-QFont FontAt(const QFont& font, int dpi, int scale = 1);
+// The font with its pixel height for the resolution, unhinted so that it measures the same on
+// the printer and on a shrunk picture of the page.
+QFont FontAt(const QFont& font, int dpi);
 
 } // namespace tavora

@@ -6,6 +6,7 @@
 #include "study/SubTitle.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavora {
 
@@ -15,6 +16,17 @@ namespace {
 // the sentence before.
 constexpr double StepNudge = 0.0001;
 constexpr double RepeatNudge = 0.000001;
+// Part of a frame by which a time may miss a frame's start through rounding and still be on it.
+constexpr double FrameSlack = 0.000001;
+
+// The start of the first frame that begins at or after the time; the time itself when the frames
+// are unknown.
+double FirstFrameFrom(double seconds, double frameDuration) {
+    if (frameDuration <= 0)
+        return seconds;
+    // Not below the time, which the frame's start may miss by a rounding.
+    return std::max(seconds, std::ceil(seconds / frameDuration - FrameSlack) * frameDuration);
+}
 
 } // namespace
 
@@ -85,7 +97,7 @@ bool TSubtitleTicker::Step(bool forward) {
             return false;
     } while (english.isEmpty());
     playedTimes_ = PlayedTimesAfterStep;
-    MoveTo(start, StepNudge);
+    MoveTo(FirstFrameFrom(start, clock_.FrameDuration()), StepNudge);
     return true;
 }
 

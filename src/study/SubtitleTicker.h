@@ -35,7 +35,8 @@ public:
     std::optional<ShownSentence> Tick();
 
     // Moves the film to the start of the previous or next sentence that has English text, starting
-    // from the timeline's CurrentIndex. False, with the film left alone, at either end.
+    // from the timeline's CurrentIndex: to the first frame that begins there or after, so that the
+    // picture shown is the sentence's own. False, with the film left alone, at either end.
     bool StepBack();
     bool StepForward();
 

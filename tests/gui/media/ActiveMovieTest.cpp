@@ -226,6 +226,15 @@ private slots:
             QCOMPARE(movie_->CurrentPosition(), 2.34);
     }
 
+    // The fixture film has 25 frames a second; a sound has no frames.
+    void frameDurationComesFromTheFrameRate() {
+        QCOMPARE(movie_->FrameDuration(), 0.0);
+        Open("film.mpg");
+        QCOMPARE(movie_->FrameDuration(), 1 / 25.0);
+        Open("tone.wav");
+        QCOMPARE(movie_->FrameDuration(), 0.0);
+    }
+
     void seekIsClampedToTheFilm() {
         Open("film.mpg");
         movie_->Pause();

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -146,6 +147,30 @@ private slots:
         QVERIFY(!test::Child<TChineseBand>(window, "pnlChiText")->isHidden());
         QTRY_COMPARE_WITH_TIMEOUT(test::Child<QLabel>(window, "lblChiText")->text(),
                                   QString("謝謝你。"), kWait);
+    }
+
+    // The fixture's sentences start between frames of its film: a step while paused shows the
+    // first frame that begins at or after the sentence's start, not the last frame before it.
+    void pausedStepShowsTheSentencesFirstFrame() {
+        OpenFilm();
+        TfrmPlayWindow* window = Play();
+        TActiveMovie* movie = window->Movie();
+        movie->Pause();
+        movie->SetCurrentPosition(1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(*window), QByteArray("Two coffees, please."), kWait);
+        const double frame = movie->FrameDuration();
+        QVERIFY(frame > 0);
+        const double start = 2.1; // "Thank you."
+        QVERIFY(std::fmod(start, frame) > 0.001);
+
+        test::Child<QToolButton>(window, "sbnDown")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(*window), QByteArray("Thank you."), kWait);
+        const double position = movie->CurrentPosition();
+        QVERIFY2(position >= start && position < start + frame,
+                 qPrintable(QString::number(position)));
+        const double frames = position / frame;
+        QVERIFY2(std::abs(frames - std::round(frames)) < 0.001,
+                 qPrintable(QString::number(position)));
     }
 
     void bandFollowsTheControlHeight() {

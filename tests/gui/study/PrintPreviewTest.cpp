@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+#include "WidgetLookup.h"
 #include "study/PrnPreview.h"
 
 #include <QApplication>
@@ -27,12 +29,39 @@ private:
         return text;
     }
 
-    // Text lines in the page's text area: runs of rows with dark pixels.
+    // Sentences of many lengths, without ligatures that pdftotext would spell otherwise.
+    static QByteArray SentenceText() {
+        QByteArray text;
+        for (int i = 1; i <= 40; ++i) {
+            text += "Sentence " + QByteArray::number(i) + " is read aloud by the class";
+            for (int word = 0; word < i % 7; ++word)
+                text += " and then again more slowly";
+            text += ".\r\n";
+        }
+        return text;
+    }
+
+    // The lines of a printed page between its header and its footer.
+    static QStringList PrintedBodyLines(const QString& page) {
+        QStringList lines;
+        for (const QString& line : page.split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (!trimmed.isEmpty() && trimmed != QLatin1String("Quillon") &&
+                !trimmed.startsWith(QLatin1String("Page ")))
+                lines.append(trimmed);
+        }
+        return lines;
+    }
+
+    // Text lines in the page's text area: runs of rows with dark pixels. The margins are the
+    // printer's, in its pixels.
     static int TextLines(const QImage& page) {
         int lines = 0;
         bool inLine = false;
-        const int top = SubtitlePrinter->TopMargin;
-        for (int y = top; y < top + SubtitlePrinter->TextHeight && y < page.height(); ++y) {
+        const double scale = double(page.height()) / SystemPrinter().height();
+        const int top = int(SubtitlePrinter->TopMargin * scale);
+        const int bottom = int((SubtitlePrinter->TopMargin + SubtitlePrinter->TextHeight) * scale);
+        for (int y = top; y < bottom && y < page.height(); ++y) {
             bool ink = false;
             for (int x = 0; x < page.width() && !ink; ++x)
                 ink = qGray(page.pixel(x, y)) < 128;
@@ -87,6 +116,67 @@ private slots:
             preview.ApplyFont(SubtitlePrinter->BodyFont = QFont(larger.family(), 12));
             preview.grab().save(grab);
         }
+    }
+
+    // The preview shows the pages the printer prints, each with the same texts,
+    // and pages through them with the buttons and the keys.
+    void previewShowsEveryPrintedPage_data() {
+        QTest::addColumn<int>("points");
+        for (const int points : {12, 24, 36})
+            QTest::addRow("%d points", points) << points;
+    }
+    void previewShowsEveryPrintedPage() {
+        QFETCH(int, points);
+        TfrmPrnPreview preview;
+        preview.SetText(SentenceText());
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QFont font = SubtitlePrinter->BodyFont;
+        font.setPointSize(points);
+        preview.ApplyFont(font);
+
+        QTemporaryDir dir;
+        SystemPrinter().setOutputFileName(dir.filePath("out.pdf"));
+        SubtitlePrinter->PrintDocument(SentenceText(), SystemPrinter());
+        const QStringList printed = test::PdfPages(dir.filePath("out.pdf"));
+        QVERIFY(printed.size() > 1);
+        QCOMPARE(preview.PageCount(), printed.size());
+
+        auto* label = test::Child<QLabel>(&preview, "lblPage");
+        auto* next = test::Child<QPushButton>(&preview, "btnNextPage");
+        auto* previous = test::Child<QPushButton>(&preview, "btnPrevPage");
+        const QString grab = qEnvironmentVariable("TAVORA_PREVIEW_GRAB");
+        for (int page = 0; page < printed.size(); ++page) {
+            QCOMPARE(label->text(),
+                     QStringLiteral("Page %1 of %2").arg(page + 1).arg(printed.size()));
+            const QStringList lines = PrintedBodyLines(printed[page]);
+            // A sentence split over two pages keeps its blank at the break.
+            QCOMPARE(preview.imgPrint->accessibleDescription()
+                         .split(QLatin1Char('\n'))
+                         .join(' ')
+                         .simplified(),
+                     lines.join(' '));
+            QCOMPARE(preview.imgPrint->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                     preview.Page());
+            QCOMPARE(previous->isEnabled(), page > 0);
+            QCOMPARE(next->isEnabled(), page + 1 < printed.size());
+            if (page == 1 && points == 36 && !grab.isEmpty())
+                preview.grab().save(grab);
+            if (page % 2 == 0)
+                next->click();
+            else
+                QTest::keyClick(&preview, Qt::Key_PageDown);
+        }
+        const auto shown = [&] { return label->text().section(' ', 1, 1).toInt(); };
+        QCOMPARE(shown(), printed.size());
+        QTest::keyClick(&preview, Qt::Key_PageUp);
+        QCOMPARE(shown(), printed.size() - 1);
+        QTest::keyClick(&preview, Qt::Key_Home);
+        QCOMPARE(shown(), 1);
+        previous->click();
+        QCOMPARE(shown(), 1);
+        QTest::keyClick(&preview, Qt::Key_End);
+        QCOMPARE(shown(), printed.size());
     }
 
     // The first preview is made when first asked for, as a child of the window named at start;

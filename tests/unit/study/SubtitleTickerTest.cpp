@@ -31,8 +31,10 @@ public:
         writes.push_back(seconds);
         justWritten_ = true;
     }
+    double FrameDuration() const override { return frameDuration; }
 
     double position = 0;
+    double frameDuration = 0; // no picture
     double readBackError = 0;
     std::vector<double> writes;
 
@@ -164,6 +166,35 @@ TEST(SubtitleTicker, StepSetsAgainWhenThePositionReadsBackOff) {
     EXPECT_DOUBLE_EQ(film.clock.writes[0], 2.1);
     EXPECT_DOUBLE_EQ(film.clock.writes[1], 2.1001);
 }
+
+struct FrameStepCase {
+    double frameDuration;
+    bool forward;
+    double expected; // the first frame starting at or after the sentence's start
+};
+
+class SubtitleFrameStepTest : public testing::TestWithParam<FrameStepCase> {};
+
+// A step lands on the first frame that begins at or after the sentence's start, so that the
+// picture shown is not the previous sentence's; a start on a frame stays as it is.
+TEST_P(SubtitleFrameStepTest, LandsOnTheSentencesFirstFrame) {
+    const FrameStepCase& c = GetParam();
+    Film film("steps");
+    film.TickAt(1.0);
+    film.clock.frameDuration = c.frameDuration;
+    ASSERT_TRUE(c.forward ? film.ticker.StepForward() : film.ticker.StepBack());
+    ASSERT_EQ(film.clock.writes.size(), 1u);
+    EXPECT_NEAR(film.clock.position, c.expected, 1e-9);
+    EXPECT_GE(film.clock.position, c.forward ? 2.1 : 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SubtitleFrameStepTest,
+                         testing::Values(FrameStepCase{0.04, true, 2.12}, // 25 frames a second
+                                         FrameStepCase{0.04, false, 0.32},
+                                         FrameStepCase{1001.0 / 30000, true, 2.1021},
+                                         FrameStepCase{0.1, true, 2.1}, // starts on a frame
+                                         FrameStepCase{0.3, true, 2.1},
+                                         FrameStepCase{0.1, false, 0.3}));
 
 TEST(SubtitleTicker, StepThenTickShowsTheNewSentence) {
     Film film("steps");
