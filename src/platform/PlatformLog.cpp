@@ -1,5 +1,5 @@
 #include "platform/PlatformLog.h"
 
 namespace tavora {
-Q_LOGGING_CATEGORY(lcPlatform, "tavora.platform")
+Q_LOGGING_CATEGORY(lcPlatform, "tavora.platform", QtInfoMsg)
 } // namespace tavora

@@ -4,6 +4,7 @@
 #include "update/DriveComboBox.h"
 #include "update/FileListBox.h"
 #include "update/PackageInstaller.h"
+#include "update/UpdateLog.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -80,6 +81,7 @@ void TForm1::BitBtn1Click() {
         if (QFileInfo::exists(tavoraPackage))
             InstallPackage(tavoraPackage, JoinPath(destination, kTavoraExecutable));
     } catch (const InstallError& error) {
+        qCWarning(lcUpdate) << "update into" << destination << "failed:" << error.what();
         // The window stays open so that the user can pick another folder.
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(error.what()));
         return;
