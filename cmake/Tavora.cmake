@@ -24,14 +24,19 @@ function(tavora_library)
 endfunction()
 
 # tavora_program(NAME <executable> SOURCES <files>... DEPS <targets>...)
-# An executable of the program folder; it finds libDidiza32.so beside itself.
+# An executable of the program folder; it finds libDidiza32.so beside itself. It exports no
+# symbols: media/MpvLibrary.cpp defines libmpv's function names to forward them to the libmpv it
+# loads, and exported, those definitions would come first for every library loaded after the
+# program (libmpv itself, libDidiza32.so, which links libmpv for its sounds), whose calls would
+# then go through the forwarding and wait for the load.
 function(tavora_program)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
   set_target_properties(${ARG_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${TAVORA_PROGRAM_DIR}
-    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN"
+    ENABLE_EXPORTS OFF)
 endfunction()
 
 # tavora_tool(NAME <executable> SOURCES <files>... DEPS <targets>...)

@@ -99,7 +99,8 @@ bool MpvLoaded() {
 } // namespace tavora
 
 // The program's own definitions of the libmpv functions it calls. Without a library, no handle
-// can be created, so only mpv_create and mpv_error_string are reached then.
+// can be created, so only mpv_create and mpv_error_string are reached then. The executables do not
+// export them (see tavora_program in cmake/Tavora.cmake): they are for this program's calls only.
 using tavora::Api;
 
 extern "C" {
