@@ -13,7 +13,8 @@ endfunction()
 
 # tavora_library(NAME <target> [DEPS <targets>...])
 # One static library from the .cpp/.h files of the current folder; headers are included as
-# "folder/Header.h" from src/.
+# "folder/Header.h" from src/. DEPS names every library whose headers the folder includes itself,
+# not only through another's.
 function(tavora_library)
   cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -60,7 +61,8 @@ function(tavora_test_environment test_name)
 endfunction()
 
 # tavora_gtest(NAME <executable> SOURCES <files>... DEPS <targets>... [LABELS <labels>...])
-# A GoogleTest executable; each TEST is its own ctest case.
+# A GoogleTest executable, one ctest case: its tests run one after another in one process, as they
+# are written to (they share the executable's registry file and fixtures).
 function(tavora_gtest)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
