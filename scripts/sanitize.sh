@@ -23,8 +23,8 @@ if [ "$mode" = thread ]; then
   sanitizers=thread
   [ ${#targets[@]} -eq 0 ] && targets=(gui_media_active_movie gui_study_play_window
     gui_study_listen gui_core_player_session gui_vcdplayer_console)
-  # Reports in libraries built without ThreadSanitizer that it cannot see synchronize are
-  # silenced in scripts/tsan.supp; a report in our code fails the test.
+  # Libraries built without ThreadSanitizer hand data between their threads in ways it cannot
+  # see: scripts/tsan.supp leaves their own memory functions unchecked, each with its reason.
   export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp:second_deadlock_stack=1"
 else
   dir=build-asan
