@@ -13,7 +13,8 @@ endfunction()
 
 # tavora_library(NAME <target> [DEPS <targets>...])
 # One static library from the .cpp/.h files of the current folder; headers are included as
-# "folder/Header.h" from src/.
+# "folder/Header.h" from src/. DEPS names every library whose headers the folder includes itself,
+# not only through another's.
 function(tavora_library)
   cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -24,14 +25,19 @@ function(tavora_library)
 endfunction()
 
 # tavora_program(NAME <executable> SOURCES <files>... DEPS <targets>...)
-# An executable of the program folder; it finds libDidiza32.so beside itself.
+# An executable of the program folder; it finds libDidiza32.so beside itself. It exports no
+# symbols: media/MpvLibrary.cpp defines libmpv's function names to forward them to the libmpv it
+# loads, and exported, those definitions would come first for every library loaded after the
+# program (libmpv itself, libDidiza32.so, which links libmpv for its sounds), whose calls would
+# then go through the forwarding and wait for the load.
 function(tavora_program)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
   set_target_properties(${ARG_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${TAVORA_PROGRAM_DIR}
-    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN"
+    ENABLE_EXPORTS OFF)
 endfunction()
 
 # tavora_tool(NAME <executable> SOURCES <files>... DEPS <targets>...)
@@ -55,7 +61,8 @@ function(tavora_test_environment test_name)
 endfunction()
 
 # tavora_gtest(NAME <executable> SOURCES <files>... DEPS <targets>... [LABELS <labels>...])
-# A GoogleTest executable; each TEST is its own ctest case.
+# A GoogleTest executable, one ctest case: its tests run one after another in one process, as they
+# are written to (they share the executable's registry file and fixtures).
 function(tavora_gtest)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})

@@ -31,12 +31,15 @@ PlayerSession::~PlayerSession() {
         delete window.data();
 }
 
+// The guarded window is read once per call: for the compiler each read of a QPointer may be null.
 TActiveMovie* PlayerSession::Movie() const {
-    return playWindow_ ? playWindow_->Movie() : nullptr;
+    SessionPlayWindow* window = playWindow_;
+    return window ? window->Movie() : nullptr;
 }
 
 QString PlayerSession::FilmKey() const {
-    return playWindow_ ? playWindow_->FilmKey() : QString();
+    SessionPlayWindow* window = playWindow_;
+    return window ? window->FilmKey() : QString();
 }
 
 double PlayerSession::Duration() const {
@@ -104,19 +107,20 @@ std::optional<QByteArray> PlayerSession::CurrentImage() const {
 }
 
 void PlayerSession::Open(const QString& path) {
-    playWindow_ = factory_(*this);
+    SessionPlayWindow* window = factory_(*this);
+    playWindow_ = window;
     std::erase(playWindows_, nullptr);
-    playWindows_.push_back(playWindow_);
-    if (playWindow_->PlayerMissing()) {
+    playWindows_.push_back(window);
+    if (window->PlayerMissing()) {
         emit PlayerMissing();
         return;
     }
     ConnectMovie();
-    playWindow_->OpenMovie(path);
+    window->OpenMovie(path);
 }
 
 void PlayerSession::ConnectMovie() {
-    TActiveMovie* movie = playWindow_->Movie();
+    TActiveMovie* movie = Movie();
     connect(movie, &TActiveMovie::OnStateChange, this,
             [this](int, int newState) { emit StateChanged(newState); });
     connect(movie, &TActiveMovie::OnPositionChange, this,
@@ -140,10 +144,10 @@ void PlayerSession::ReportEndOfFilm(int state) {
 
 void PlayerSession::Close() {
     emit FilmClosing();
-    if (playWindow_) {
+    if (SessionPlayWindow* window = playWindow_) {
         EnableMediaControls(false);
-        playWindow_->StopSubtitles();
-        if (TActiveMovie* movie = playWindow_->Movie()) {
+        window->StopSubtitles();
+        if (TActiveMovie* movie = window->Movie()) {
             try {
                 movie->SetFileName({});
             } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "media/ActiveMovie.h"
 
 #include "media/FullScreenView.h"
+#include "media/MediaLog.h"
 #include "media/MovieSizeRule.h"
 #include "media/MpvClient.h"
 #include "media/MpvFilterGraph.h"
@@ -355,7 +356,9 @@ bool TActiveMovie::IsAvailable() {
         return true;
     try {
         SpareEngine() = std::make_unique<Engine>(nullptr);
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& error) {
+        // The players say only that playback is missing; the reason goes to the log.
+        qCWarning(lcMedia) << "no playback engine:" << error.what();
         return false;
     }
     // Not taken by a control: it goes with the application, while Qt is still there.
@@ -369,8 +372,9 @@ void TActiveMovie::Preload(const QString& fileName) {
         return;
     try {
         spare->Open(fileName);
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& error) {
         // The control that opens the file reports what is wrong with it.
+        qCDebug(lcMedia) << "not loaded ahead:" << fileName << error.what();
         spare.reset();
         return;
     }

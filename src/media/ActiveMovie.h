@@ -4,11 +4,12 @@
 // - One mpv handle per control: vo=libmpv, hwdec=no, no key bindings/OSC/terminal/scripts,
 //   idle=yes, keep-open=yes (the end does not unload the file), hr-seek=yes, audio output from
 //   $TAVORA_AUDIO ("null" in tests; libmpv's own choice when unset or "auto").
-// - The picture is drawn with the software render API ("sw") into a reused QImage at the film's
-//   own size and painted scaled (proportions kept, black around it); no OpenGL. Black when
-//   nothing is shown.
-// - libmpv's wakeup and render-update callbacks only post a queued call to the user-interface
-//   thread, which drains mpv_wait_event(h, 0) and renders. Every signal is emitted there.
+// - The picture is drawn with the software render API ("sw") on a render thread of its own (see
+//   MpvVideoRenderer), into a new QImage per frame at the film's own size; the control paints the
+//   last one scaled (proportions kept, black around it); no OpenGL. Black when nothing is shown.
+// - libmpv's wakeup callback only posts a queued call to the user-interface thread, which drains
+//   mpv_wait_event(h, 0); the render thread posts one when a picture is ready. Everything else,
+//   every signal included, runs on the user-interface thread.
 // - A file is loaded paused; once it has opened (for a film with a picture: once the picture's
 //   size is known and the control has taken its MovieWindowSize), OnOpenComplete is emitted and
 //   then the control runs it by itself, unless a handler of OnOpenComplete already called Run,
@@ -142,6 +143,10 @@ public:
     // The picture as the widget shows it now (for screen capture).
     QImage CurrentFrame() const;
 
+    // A handler of these signals never pumps messages (PumpMessages, processEvents): they are
+    // emitted while the control reads libmpv's events, and a pump would read the next ones inside
+    // the handler, emitting their signals before this one's handler and the control are done
+    // with it; it may also delete the control under its own signal.
 signals:
     void OnOpenComplete();
     void OnStateChange(int oldState, int newState);

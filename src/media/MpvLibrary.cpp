@@ -1,5 +1,7 @@
 #include "media/MpvLibrary.h"
 
+#include "media/MediaLog.h"
+
 #include <QAccessible>
 #include <QImageReader>
 #include <dlfcn.h>
@@ -46,14 +48,20 @@ struct Functions {
 
 Functions Load() {
     // Linked now, on this thread, so that no symbol lookup is left for the first calls.
+    // The programs tell the user only that playback is missing; why goes to the log.
     void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!library)
+    if (!library) {
+        qCWarning(lcMedia) << "libmpv not loaded:" << dlerror();
         return {};
+    }
     Functions found;
     bool complete = true;
 #define TAVORA_MPV_LOOKUP(name)                                                                    \
     found.name = reinterpret_cast<decltype(found.name)>(dlsym(library, #name));                    \
-    complete = complete && found.name;
+    if (!found.name) {                                                                             \
+        qCWarning(lcMedia) << kLibraryName << "lacks" << #name;                                    \
+        complete = false;                                                                          \
+    }
     TAVORA_MPV_FUNCTIONS(TAVORA_MPV_LOOKUP)
 #undef TAVORA_MPV_LOOKUP
     // The library stays loaded to the end: its threads and handles may outlive any owner here.
@@ -91,7 +99,8 @@ bool MpvLoaded() {
 } // namespace tavora
 
 // The program's own definitions of the libmpv functions it calls. Without a library, no handle
-// can be created, so only mpv_create and mpv_error_string are reached then.
+// can be created, so only mpv_create and mpv_error_string are reached then. The executables do not
+// export them (see tavora_program in cmake/Tavora.cmake): they are for this program's calls only.
 using tavora::Api;
 
 extern "C" {

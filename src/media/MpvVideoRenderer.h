@@ -20,6 +20,13 @@ namespace tavora {
 // picture while painting. Drawing runs on a thread of its own: libmpv's video output waits for
 // each frame to be taken, and libmpv answers no other call meanwhile, so a frame left for a busy
 // user-interface thread (or one waiting on libmpv) stalled both for up to 200 ms.
+//
+// Threads: the public functions run on the user-interface thread. The render thread (Run) takes
+// and draws libmpv's frames; besides the members under `mutex_` it touches only `context_`
+// (created before it starts and freed after it ends) and libmpv's render calls. libmpv's render
+// update callback (Offered) runs on a thread of libmpv's and only takes the lock to raise
+// `offered_`. The picture goes to the user-interface thread under the lock, and frameReady_ posts
+// "a picture is ready" to it.
 class MpvVideoRenderer {
 public:
     // `onFrame` runs on the creating (user-interface) thread after a new picture is ready.
@@ -49,6 +56,7 @@ private:
     UiThreadWake frameReady_;
     mpv_render_context* context_ = nullptr;
 
+    // Guards every member below it but the thread; wake_ tells the render thread one changed.
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool offered_ = false;

@@ -14,24 +14,27 @@ void RequirePositive(int size) {
 
 MpvVideoWindow::MpvVideoWindow(QWidget* control) : control_(control) {}
 
+// Each reads the guarded pointer once: every read of a QPointer may be null for the compiler.
 int MpvVideoWindow::Width() const {
-    return control_ ? control_->width() : 0;
+    const QWidget* control = control_;
+    return control ? control->width() : 0;
 }
 
 int MpvVideoWindow::Height() const {
-    return control_ ? control_->height() : 0;
+    const QWidget* control = control_;
+    return control ? control->height() : 0;
 }
 
 void MpvVideoWindow::SetWidth(int width) {
     RequirePositive(width);
-    if (control_ && control_->width() != width)
-        control_->resize(width, control_->height());
+    if (QWidget* control = control_; control && control->width() != width)
+        control->resize(width, control->height());
 }
 
 void MpvVideoWindow::SetHeight(int height) {
     RequirePositive(height);
-    if (control_ && control_->height() != height)
-        control_->resize(control_->width(), height);
+    if (QWidget* control = control_; control && control->height() != height)
+        control->resize(control->width(), height);
 }
 
 } // namespace tavora

@@ -9,13 +9,15 @@ UiThreadWake::UiThreadWake(std::function<void()> onUiThread) : onUiThread_(std::
 void UiThreadWake::Post() {
     if (pending_.exchange(true))
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            pending_ = false;
-            onUiThread_();
-        },
-        Qt::QueuedConnection);
+    // Queued by name, so that the queued call is built by Qt alone: a function object built on
+    // this thread and read on the other is handed over under Qt's own lock, which
+    // ThreadSanitizer cannot see (scripts/sanitize.sh --thread).
+    QMetaObject::invokeMethod(this, "Deliver", Qt::QueuedConnection);
+}
+
+void UiThreadWake::Deliver() {
+    pending_ = false;
+    onUiThread_();
 }
 
 void UiThreadWake::Callback(void* wake) {

@@ -19,6 +19,8 @@ public:
     static void Callback(void* wake);
 
 private:
+    Q_INVOKABLE void Deliver();
+
     std::function<void()> onUiThread_;
     std::atomic<bool> pending_{false};
 };

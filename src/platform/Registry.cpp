@@ -8,7 +8,6 @@
 #include <QMutex>
 #include <QSet>
 #include <QThread>
-#include <cstdio>
 #include <sqlite3.h>
 
 namespace tavora {
@@ -180,6 +179,8 @@ struct Registry::Store {
                 Disable(failure);
                 return;
             }
+            qCDebug(lcPlatform) << "registry file" << fileName
+                                << "keeps its journal mode:" << failure.message;
         }
         try {
             // The first statement that reads the file tells a damaged file from a good one.
@@ -213,10 +214,10 @@ struct Registry::Store {
     void Report(const QString& reason) {
         problem = reason;
         if (FirstReportOf(fileName))
-            std::fprintf(stderr,
-                         "tavora: the registry file \"%s\" cannot be used (%s); settings are "
-                         "neither read nor kept in this run.\n",
-                         qPrintable(QDir::toNativeSeparators(fileName)), qPrintable(reason));
+            qCWarning(lcPlatform,
+                      "the registry file \"%s\" cannot be used (%s); settings are neither read "
+                      "nor kept in this run.",
+                      qPrintable(QDir::toNativeSeparators(fileName)), qPrintable(reason));
     }
 
     void Disable(const SqlFailure& failure) {
@@ -384,7 +385,8 @@ bool Registry::OpenKey(const QString& key, bool canCreate) {
             return false;
         try {
             store_->Write([&] { store_->MakeKey(SplitPath(path)); });
-        } catch (const RegistryError&) {
+        } catch (const RegistryError& error) {
+            qCWarning(lcPlatform) << "registry key" << path << "not created:" << error.what();
             return false;
         }
         if (!store_->usable)

@@ -5,6 +5,7 @@
 #include "update/DriveComboBox.h"
 #include "update/FileListBox.h"
 #include "update/PackageInstaller.h"
+#include "update/UpdateLog.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -82,6 +83,7 @@ void TForm1::BitBtn1Click() {
     try {
         InstallPackages(targets);
     } catch (const InstallError& error) {
+        qCWarning(lcUpdate) << "update into" << destination << "failed:" << error.what();
         // The window stays open so that the user can pick another folder.
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(error.what()));
         return;

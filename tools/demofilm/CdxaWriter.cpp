@@ -8,8 +8,10 @@ namespace tavora {
 namespace {
 
 // Subheader submode bits.
+namespace submode_bit {
 constexpr std::uint8_t EndOfRecord = 0x01, Video = 0x02, Audio = 0x04, Form2 = 0x20,
                        RealTime = 0x40, EndOfFile = 0x80;
+} // namespace submode_bit
 
 constexpr std::size_t SyncSize = 12, HeaderSize = 4, SubheaderSize = 8;
 constexpr std::size_t DataOffset = SyncSize + HeaderSize + SubheaderSize;
@@ -58,22 +60,22 @@ void WriteSector(std::uint8_t* sector, std::uint32_t address, SectorKind kind, b
     sector[14] = Bcd(frames % 75);
     sector[15] = 2; // Mode 2
 
-    std::uint8_t submode = Form2;
+    std::uint8_t submode = submode_bit::Form2;
     std::uint8_t coding = 0;
     std::uint8_t channel = 0;
     if (kind == SectorKind::Video) {
-        submode |= RealTime | Video;
+        submode |= submode_bit::RealTime | submode_bit::Video;
         coding = 0x0F;
         channel = 1;
     } else if (kind == SectorKind::Audio) {
-        submode |= RealTime | Audio;
+        submode |= submode_bit::RealTime | submode_bit::Audio;
         coding = 0x7F;
         channel = 1;
     } else {
-        submode |= RealTime;
+        submode |= submode_bit::RealTime;
     }
     if (last)
-        submode |= EndOfFile | EndOfRecord;
+        submode |= submode_bit::EndOfFile | submode_bit::EndOfRecord;
     const std::array<std::uint8_t, 4> subheader{1, channel, submode, coding};
     std::copy(subheader.begin(), subheader.end(), sector + 16);
     std::copy(subheader.begin(), subheader.end(), sector + 20); // stored twice
