@@ -284,17 +284,19 @@ void TfrmPlayWindow::RunHidden(const std::function<void()>& run) {
         const QPointer<TfrmPlayWindow>& window;
         const FilmState& found;
         ~Restore() {
-            if (!window || window->session_.PlayWindow() != window || !window->session_.HasFilm())
+            // Read once: the guarded pointer is checked and used as the same value.
+            TfrmPlayWindow* const shown = window.data();
+            if (!shown || shown->session_.PlayWindow() != shown || !shown->session_.HasFilm())
                 return;
-            window->endPause_->SetListening(false);
+            shown->endPause_->SetListening(false);
             try {
-                found.RestoreTo(*window->ActMovie1);
+                found.RestoreTo(*shown->ActMovie1);
             } catch (const std::exception& error) {
                 qCWarning(lcStudy) << "the film's state could not be put back:" << error.what();
             }
-            window->ShownIndex = -1;
-            window->Timer1->start();
-            window->show();
+            shown->ShownIndex = -1;
+            shown->Timer1->start();
+            shown->show();
         }
     };
     endPause_->SetListening(true);

@@ -141,8 +141,7 @@ TfrmConsole::TfrmConsole(Command command, QWidget* parent)
     resize(ConsoleWidth, sizeHint().height());
     setFixedHeight(sizeHint().height());
     qApp->installEventFilter(this);
-    new tavora::ConsoleKeyPreview(
-        this, [this](tavora::ConsoleKey command) { return HandleKey(command); });
+    new tavora::ConsoleKeyPreview(this, [this](tavora::ConsoleKey key) { return HandleKey(key); });
 }
 
 TfrmConsole::~TfrmConsole() {
