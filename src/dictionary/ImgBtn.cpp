@@ -50,11 +50,13 @@ void TImgBtn::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, i
 }
 
 // Hover is painted once on entering; the back image takes it away again through Leave.
+// The guarded back image is read once: for the compiler each read of a QPointer may be null.
 void TImgBtn::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) {
-    if (backImg_ && !mode_.testFlag(mbmNoEffect) && backImg_->HotButton() != this) {
-        backImg_->SetHotButton(this);
+    TBackImg* backImg = backImg_;
+    if (backImg && !mode_.testFlag(mbmNoEffect) && backImg->HotButton() != this) {
+        backImg->SetHotButton(this);
         if (!enterBmp_.isNull())
-            backImg_->PaintArea(EnterRect(), &enterBmp_);
+            backImg->PaintArea(EnterRect(), &enterBmp_);
         emit OnMouseEnter();
     }
     TGraphicControl::MouseMove(buttons, modifiers, x, y);

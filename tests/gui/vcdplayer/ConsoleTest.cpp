@@ -160,7 +160,8 @@ private slots:
         WaitOpened();
         QPointer<tavora::SessionPlayWindow> window = console_->CurrentPlayWindow();
         QCOMPARE(window->windowTitle(), Film);
-        QCOMPARE(window->size(), Movie()->size());
+        // The console's own answer: for the compiler each read of a QPointer may be null.
+        QCOMPARE(console_->CurrentPlayWindow()->size(), Movie()->size());
         QVERIFY(console_->PlayWindowFront());
         QCOMPARE(Find<QSlider>("tbrPosition")->maximum(), 3);
         // Position 3 of the bar is the table's -300.

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{
             "ZeroByteEndsText", std::string("ab\0\r\ncd", 7), 100, true, {{"ab", 0, 19}}, 16},
         LayoutCase{"CharacterWiderThanFieldEndsLine", "ab cd", 5, true, {{"", 0, -1}}, 16}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LayoutCase>& test) { return test.param.name; });
 
 TEST(RunLayout, FailedMeasurementCountsAsExactlyFitting) {
     const std::string text = "abc def ghi jkl mno pqr";

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"WordStopsAtChinese", "ab\xa4\xa4", 0, 2},
                     TokenCase{"FortyLettersFirstToken", std::string(40, 'x'), 0, 30},
                     TokenCase{"FortyLettersSecondToken", std::string(40, 'x'), 30, 10}),
-    [](const testing::TestParamInfo<TokenCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<TokenCase>& test) { return test.param.name; });
 
 struct WordCase {
     const char* name;
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "yyyyyyyyyy"},
                     WordCase{"PastTheEnd", "abc", 3, ""},
                     WordCase{"PastAZeroByte", std::string("ab\0cd", 5), 3, ""}),
-    [](const testing::TestParamInfo<WordCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<WordCase>& test) { return test.param.name; });
 
 TEST(WordAt, CallerChoosesTheWordCharacters) {
     const DelimiterByteTest fullStopSeparates = [](unsigned char byte) {
