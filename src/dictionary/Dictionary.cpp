@@ -118,6 +118,8 @@ void Dictionary::ReleaseSimpleDictionary() {
 
 void Dictionary::ShowSimpleDictionary(const QByteArray& word) {
     TfrmEZMain& window = CreateSimpleDictionary();
+    // A minimised window comes back when an unknown word is clicked, as the glossary does.
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
     window.activateWindow();

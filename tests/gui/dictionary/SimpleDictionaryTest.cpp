@@ -250,6 +250,19 @@ private slots:
                  Page(Previous, 29, 29, QString::fromUtf8("--最後一筆--/0")));
     }
 
+    void anUnknownWordBringsAMinimisedWindowBack() {
+        dictionary_.ShowSimpleDictionary("zoo");
+        TfrmEZMain* window = dictionary_.SimpleDictionary();
+        QVERIFY(window);
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        dictionary_.ShowSimpleDictionary("qwzx");
+        QCOMPARE(dictionary_.SimpleDictionary(), window);
+        QVERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->inKeyin->text(), QString("qwzx"));
+    }
+
     void theDictionaryMakesTheWindowHiddenAndReleasesIt() {
         dictionary_.CreateSimpleDictionary();
         QPointer<TfrmEZMain> made = dictionary_.SimpleDictionary();
