@@ -64,7 +64,11 @@ private slots:
         QCOMPARE(engine->FMaxWords, uint16_t(10));
         QVERIFY(FindAnyForm(*engine, "apples"));
         QPointer<TfrmEZMain> simple = dictionary_->SimpleDictionary();
-        QVERIFY(simple && !simple->isVisible());
+        {
+            const TfrmEZMain* const window = simple.data();
+            QVERIFY(window);
+            QVERIFY(!window->isVisible());
+        }
         QCOMPARE(messages_, (QStringList{"Cannot open " + folder_.filePath("missing.xdb"),
                                          "No vocabulary for this chapter!"}));
         QVERIFY(dictionary_->ShowWordMeaning("apples"));
@@ -103,7 +107,11 @@ private slots:
         dictionary_->OpenDatabase(TAVORA_SMALL_XDB);
         dictionary_->ShowSimpleDictionary("zoo");
         QPointer<TfrmEZMain> first = dictionary_->SimpleDictionary();
-        QVERIFY(first && first->isVisible());
+        {
+            const TfrmEZMain* const window = first.data();
+            QVERIFY(window);
+            QVERIFY(window->isVisible());
+        }
         first->close();
         QVERIFY(!dictionary_->SimpleDictionary());
         QVERIFY(&dictionary_->CreateSimpleDictionary() != first.data());

@@ -236,7 +236,11 @@ private slots:
         QVERIFY(!dictionary_.SimpleDictionary());
         dictionary_.ShowSimpleDictionary("qwzx");
         QPointer<TfrmEZMain> first = dictionary_.SimpleDictionary();
-        QVERIFY(first && first->isVisible());
+        {
+            const TfrmEZMain* const window = first.data();
+            QVERIFY(window);
+            QVERIFY(window->isVisible());
+        }
         QCOMPARE(first->inKeyin->text(), QString("qwzx"));
         QCOMPARE(PageLines(*first), Page(Previous, 15, 24, Next)); // from "re-cover"
 
@@ -266,7 +270,11 @@ private slots:
     void theDictionaryMakesTheWindowHiddenAndReleasesIt() {
         dictionary_.CreateSimpleDictionary();
         QPointer<TfrmEZMain> made = dictionary_.SimpleDictionary();
-        QVERIFY(made && !made->isVisible());
+        {
+            const TfrmEZMain* const window = made.data();
+            QVERIFY(window);
+            QVERIFY(!window->isVisible());
+        }
         dictionary_.CreateSimpleDictionary();
         QCOMPARE(dictionary_.SimpleDictionary(), made.data());
         QVERIFY(dictionary_.Close());
