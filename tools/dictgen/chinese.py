@@ -25,6 +25,8 @@ _BAD_LABELS = ("old", "archaic", "classical", "literary", "dialect", "cantonese"
 _WORD_RE = re.compile(r"^[A-Za-z][a-z]*(-[a-z]+)?$")
 # "belong to", "apart from": the word with a particle, used when the word alone gives nothing.
 _PARTICLE_RE = re.compile(r"^([a-z]+) (to|from|with|of|on|in|for|at|about|up|out|off|away)$")
+# "(a) decade of a century": the word that a phrase qualifies, used the same way.
+_OF_RE = re.compile(r"^([a-z]+) of [a-z ]+$")
 
 
 def big5_ok(text):
@@ -64,7 +66,7 @@ def _core(sub):
         kind, text = "n", text.split(" ", 1)[1]
     if _WORD_RE.match(text):
         return kind, text, qualified
-    m = _PARTICLE_RE.match(text)
+    m = _PARTICLE_RE.match(text) or _OF_RE.match(text)
     if m:
         return kind + "+", m.group(1), True
     return None
@@ -90,8 +92,9 @@ class ChineseIndex:
         if re.search(r"[A-Za-z0-9]", trad):
             return  # letter words
         proper = bool(re.search(r"(^|\s)[A-Z]", pinyin))
-        if len(trad) == 1 and word_freq.get(simp, 0) < RARE_CHARACTER:
-            return  # a rare character alone is a literary or dialect word
+        # A rare character alone is mostly a literary or dialect word: offered only for English
+        # words nothing else explains (nickel: 鎳).
+        rare = len(trad) == 1 and word_freq.get(simp, 0) < RARE_CHARACTER
         trad = trad.translate(_TAIWAN_FORMS)
         if not big5_ok(trad):
             return
@@ -125,14 +128,14 @@ class ChineseIndex:
                 score += 0.0 if qualified else 0.7
                 if len(meanings) > 6 and index > 2:
                     score -= 0.5
-                known = self.hits[word][kind].get(trad)
-                if known is None or known < score:
-                    self.hits[word][kind][trad] = score
+                bucket = self.hits[word][kind + "~" if rare else kind]
+                if bucket.get(trad, score - 1) < score:
+                    bucket[trad] = score
 
     def ranked(self, word, kind, limit=4, spread=1.6, floor=2.0):
         """Best Chinese words for the English word used as kind ('v', 'n' or '')."""
         hits = self.hits.get(word, {})
-        scores = hits.get(kind) or hits.get(kind + "+", {})
+        scores = hits.get(kind) or hits.get(kind + "+") or hits.get(kind + "~", {})
         best = sorted(scores.items(), key=lambda kv: (-kv[1], kv[0]))
         if not best:
             return []

@@ -21,6 +21,8 @@ POS_LABEL = {"n": "n.", "v": "v.", "adj": "adj.", "adv": "adv."}
 SECOND_SENSE_FLOOR = 3.0
 WORD_RE = re.compile(r"^[a-z]+(-[a-z]+)?$")
 FILM_WORDS = 30000  # the most frequent film words the dictionary must know
+INTERJECTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                             "../wordcover/interjections.txt")  # not counted as real words
 DERIVED = "（見 {}）"  # marks a meaning taken from the related headword named in it
 
 
@@ -48,6 +50,7 @@ class Builder:
         for word, count in self.film_ranking:
             self.english_freq[word.lower()] += count
         self.spelling = sources.read_word_list(args.word_list)
+        self.interjections = sources.read_word_list(INTERJECTIONS)
         self.cmu = sources.read_cmudict(args.cmudict)
         print("reading CC-CEDICT...", file=sys.stderr)
         self.chinese = chinese.ChineseIndex(sources.read_cedict(args.cedict),
@@ -125,11 +128,11 @@ class Builder:
 
     def derived_entry(self, word, entries):
         """A film word CC-CEDICT does not explain: the meaning of a closely related headword (a word
-        of its WordNet synsets or one derived from it, else its base form: nicer, nice), marked."""
+        of its main WordNet synset or one derived from it, else its base form: nicer, nice), marked."""
         senses = []
         for pos in self.wordnet.pos_weights(word):
-            for other in self.wordnet.related(word, pos):
-                meaning = first_meaning(entries.get(other, []), POS_LABEL[pos])
+            for other, other_pos in self.wordnet.related(word, pos):
+                meaning = first_meaning(entries.get(other, []), POS_LABEL[other_pos])
                 if meaning:
                     senses.append((POS_LABEL[pos], self.transcription(word, pos),
                                    meaning + DERIVED.format(other)))
@@ -148,13 +151,15 @@ class Builder:
 
     def film_words(self):
         """The real words among the most frequent film words, most frequent first, in lower case:
-        those the spelling list has in lower case (which leaves out names), less pieces of
-        contractions (don, ll) and single letters but a and I."""
+        words of the spelling list, less names (Tony: films write it capitalised and the list has it
+        so), interjections, pieces of contractions (don, ll) and single letters but a and I."""
         words = {}
         for stored, _ in self.film_ranking[:FILM_WORDS]:
             word = stored.lower()
+            name = stored != word and stored in self.spelling and word != "i"
             piece = word + "'t" in self.spelling or len(word) == 1 and word not in "ai"
-            if (word in self.spelling or word == "i") and not piece:
+            aside = name or piece or word in self.interjections
+            if (word in self.spelling or word == "i") and not aside:
                 words[word] = True
         return list(words)
 

@@ -113,19 +113,18 @@ class WordNet:
                     self.exceptions[form] += [(b, pos) for b in bases]
 
     def related(self, lemma, pos):
-        """Lemmas close in meaning to a lemma used as pos, closest first: those of its most used
-        synset, the words derived from it or it from (completion: complete), those of its other
-        synsets, then of the synsets an adjective is similar to."""
+        """(lemma, pos) pairs close in meaning to a lemma used as pos, closest first: the other
+        lemmas of its most used synset, the words derived from it or it from (completion:
+        complete), then the lemmas of its other synsets."""
         synsets = [(pos, o) for o in self.synsets.get(lemma, {}).get(pos, [])]
         derived = []
         for synset in synsets:
             number = self.members[synset].index(lemma) + 1
-            derived += [self.members[p, o][target - 1] for symbol, p, o, source, target
+            derived += [(self.members[p, o][target - 1], p) for symbol, p, o, source, target
                         in self.links[synset] if symbol == "+" and source == number]
-        similar = [(p, o) for s in synsets for symbol, p, o, _, _ in self.links[s] if symbol == "&"]
-        members = [self.members[s] for s in synsets[:1]] + [derived] + \
-                  [self.members[s] for s in synsets[1:] + similar]
-        return [w for w in dict.fromkeys(w for group in members for w in group) if w != lemma]
+        synonyms = [[(w, pos) for w in self.members[s]] for s in synsets]
+        close = synonyms[:1] + [derived] + synonyms[1:]
+        return [(w, p) for w, p in dict.fromkeys(x for group in close for x in group) if w != lemma]
 
     def pos_weights(self, lemma):
         """pos -> weight, most used first: tagged occurrences, then number of senses."""

@@ -1,12 +1,13 @@
 // wordcover: the share of a text's distinct real words that a click finds in the dictionary.
 //
-//   wordcover [--program DIR] [--word-list FILE] TEXT-OR-SRT...
+//   wordcover [--program DIR] [--word-list FILE] [--interjections FILE] TEXT-OR-SRT...
 //   wordcover [--program DIR] --irregular
 //
 // A word is taken as a click takes it from a subtitle and looked up as the pop-up looks it up
 // (word forms, irregular forms, possessives) in DIR/vezed.xdb through DIR/libDidiza32.so. Real
-// words are those the spelling list (Debian's wamerican) has in lower case, which leaves out names,
-// less pieces of contractions (don of don't) and single letters but a and I. --irregular checks
+// words are those of the spelling list (Debian's wamerican), less names (words the text writes only
+// capitalised and the list has capitalised), the interjections of interjections.txt, pieces of
+// contractions (don of don't) and single letters but a and I. --irregular checks
 // every irregular form of WordNet whose base is a headword instead.
 #include "dictionary/DictionaryLibrary.h"
 #include "dictionary/SearchEngine.h"
@@ -56,9 +57,9 @@ std::set<std::string> ReadWordList(const QString& path) {
 }
 
 // The distinct words of a text in lower case as clicks take them (apostrophes kept, quotes around
-// a word dropped).
-std::set<std::string> Words(QString text) {
-    std::set<std::string> words;
+// a word dropped), each with whether the text ever writes it in lower case.
+std::map<std::string, bool> Words(QString text) {
+    std::map<std::string, bool> words;
     const std::string latin =
         text.replace(QChar(0x2019), QLatin1Char('\'')).toLatin1().toStdString();
     for (size_t at = 0; at < latin.size();) {
@@ -73,7 +74,8 @@ std::set<std::string> Words(QString text) {
             std::ranges::all_of(bare, [](unsigned char c) { return std::isalpha(c) || c == '\''; });
         if (!letters)
             continue;
-        words.insert(LowerCaseBig5(bare));
+        const std::string lower = LowerCaseBig5(bare);
+        words[lower] = words[lower] || lower == bare;
     }
     return words;
 }
@@ -84,15 +86,20 @@ struct Coverage {
     std::vector<std::string> irregular; // "went -> go"
 };
 
-Coverage Measure(TSearchEngine& engine, const std::set<std::string>& words,
-                 const std::set<std::string>& spelling) {
+Coverage Measure(TSearchEngine& engine, const std::map<std::string, bool>& words,
+                 const std::set<std::string>& spelling,
+                 const std::set<std::string>& interjections) {
     Coverage coverage;
-    for (const std::string& word : words) {
+    for (const auto& [word, writtenLower] : words) {
+        // The list writes names capitalised, and I, I'm, I'll too.
+        const bool pronounI = word == "i" || word.starts_with("i'");
+        std::string capitalised = word;
+        capitalised[0] = static_cast<char>(std::toupper(capitalised[0]));
+        const bool name = !writtenLower && !pronounI && spelling.contains(capitalised);
         const bool piece =
             spelling.contains(word + "'t") || (word.size() == 1 && word != "a" && word != "i");
-        // The list writes I, I'm, I'll capitalised, and every name.
-        const bool pronounI = word == "i" || word.starts_with("i'");
-        if (piece || !(spelling.contains(word) || pronounI))
+        const bool real = spelling.contains(word) || pronounI;
+        if (!real || name || piece || interjections.contains(word))
             continue;
         ++coverage.real;
         if (!FindAnyForm(engine, word))
@@ -142,6 +149,7 @@ int CheckIrregularForms(TSearchEngine& engine) {
 int Run(QStringList args) {
     QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
     QString wordList = QStringLiteral("/usr/share/dict/american-english");
+    QString interjections = QStringLiteral(WORDCOVER_INTERJECTIONS);
     bool irregular = false;
     QStringList files;
     while (!args.isEmpty()) {
@@ -150,14 +158,18 @@ int Run(QStringList args) {
             program = args.takeFirst();
         else if (arg == QLatin1String("--word-list") && !args.isEmpty())
             wordList = args.takeFirst();
+        else if (arg == QLatin1String("--interjections") && !args.isEmpty())
+            interjections = args.takeFirst();
         else if (arg == QLatin1String("--irregular"))
             irregular = true;
         else
             files += arg;
     }
     if (files.isEmpty() == !irregular) {
-        Print(QStringLiteral("usage: wordcover [--program DIR] [--word-list FILE] TEXT-OR-SRT...\n"
-                             "       wordcover [--program DIR] --irregular"));
+        Print(QStringLiteral(
+            "usage: wordcover [--program DIR] [--word-list FILE] [--interjections FILE] "
+            "TEXT-OR-SRT...\n"
+            "       wordcover [--program DIR] --irregular"));
         return 2;
     }
     const auto fail = [](const QString& title, const QString& text) {
@@ -171,8 +183,9 @@ int Run(QStringList args) {
         return CheckIrregularForms(engine);
 
     const std::set<std::string> spelling = ReadWordList(wordList);
+    const std::set<std::string> aside = ReadWordList(interjections);
     for (const QString& file : files) {
-        const Coverage c = Measure(engine, Words(Text(file)), spelling);
+        const Coverage c = Measure(engine, Words(Text(file)), spelling, aside);
         const int found = c.real - static_cast<int>(c.missing.size());
         Print(QStringLiteral("%1: %2 distinct real words, %3 found (%4 %)")
                   .arg(QFileInfo(file).fileName())
