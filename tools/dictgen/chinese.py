@@ -25,8 +25,10 @@ _BAD_LABELS = ("old", "archaic", "classical", "literary", "dialect", "cantonese"
 _WORD_RE = re.compile(r"^[A-Za-z][a-z]*(-[a-z]+)?$")
 # "belong to", "apart from": the word with a particle, used when the word alone gives nothing.
 _PARTICLE_RE = re.compile(r"^([a-z]+) (to|from|with|of|on|in|for|at|about|up|out|off|away)$")
-# "(a) decade of a century": the word that a phrase qualifies, used the same way.
+# "(a) decade of a century", "Western opera", "field hockey": the word a phrase qualifies, used
+# only when nothing closer explains the word.
 _OF_RE = re.compile(r"^([a-z]+) of [a-z ]+$")
+_QUALIFIED_RE = re.compile(r"^(?:[A-Za-z]+ ){1,2}([a-z]{3,})$")
 
 
 def big5_ok(text):
@@ -66,9 +68,12 @@ def _core(sub):
         kind, text = "n", text.split(" ", 1)[1]
     if _WORD_RE.match(text):
         return kind, text, qualified
-    m = _PARTICLE_RE.match(text) or _OF_RE.match(text)
+    m = _PARTICLE_RE.match(text)
     if m:
         return kind + "+", m.group(1), True
+    m = _OF_RE.match(text) or (_QUALIFIED_RE.match(text) if kind != "v" else None)
+    if m:
+        return kind + "*", m.group(1), True
     return None
 
 
@@ -132,10 +137,12 @@ class ChineseIndex:
                 if bucket.get(trad, score - 1) < score:
                     bucket[trad] = score
 
-    def ranked(self, word, kind, limit=4, spread=1.6, floor=2.0):
-        """Best Chinese words for the English word used as kind ('v', 'n' or '')."""
+    def ranked(self, word, kind, last_resort=False, limit=4, spread=1.6, floor=2.0):
+        """Best Chinese words for the English word used as kind ('v', 'n' or ''): its own glosses,
+        else glosses with a particle; as a last resort phrases it heads, else rare characters."""
         hits = self.hits.get(word, {})
-        scores = hits.get(kind) or hits.get(kind + "+") or hits.get(kind + "~", {})
+        kinds = ("*", "~") if last_resort else ("", "+")
+        scores = next((hits[kind + k] for k in kinds if hits.get(kind + k)), {})
         best = sorted(scores.items(), key=lambda kv: (-kv[1], kv[0]))
         if not best:
             return []

@@ -23,7 +23,8 @@ WORD_RE = re.compile(r"^[a-z]+(-[a-z]+)?$")
 FILM_WORDS = 30000  # the most frequent film words the dictionary must know
 INTERJECTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                              "../wordcover/interjections.txt")  # not counted as real words
-DERIVED = "（見 {}）"  # marks a meaning taken from the related headword named in it
+DERIVED = "（見 {}）"
+INFLECTION_CLASS = (("est", "adj."), ("er", "adj."), ("ing", "v."), ("ed", "v."))  # marks a meaning taken from the related headword named in it
 
 
 def search_key(word):
@@ -83,12 +84,12 @@ class Builder:
 
     # --- senses --------------------------------------------------------------------------------
 
-    def senses_from_cedict(self, word):
+    def senses_from_cedict(self, word, last_resort):
         """[(pos, [chinese...])] in order of use, or [] when CC-CEDICT has no meaning."""
         weights = self.wordnet.pos_weights(word.lower())
-        verb = self.chinese.ranked(word, "v")
-        plain = self.chinese.ranked(word, "")
-        noun = self.chinese.ranked(word, "n")
+        verb = self.chinese.ranked(word, "v", last_resort)
+        plain = self.chinese.ranked(word, "", last_resort)
+        noun = self.chinese.ranked(word, "n", last_resort)
         by_pos = defaultdict(list)
         if verb and ("v" in weights or not weights):
             by_pos["v"] += verb
@@ -107,44 +108,55 @@ class Builder:
             senses.append((POS_LABEL[pos], list(dict.fromkeys(t for t, _ in hits))[:5]))
         return senses
 
-    def entry(self, word):
+    def entry(self, word, last_resort=False):
         """[(label, transcription, meaning)] for a headword, or [] when it has no meaning."""
         curated = self.overrides.get(word) or self.function_words.get(word)
         if curated:
             return [(label, self.transcription(word, label), meaning) for label, meaning in curated]
         return [(label, self.transcription(word, label), "；".join(words))
-                for label, words in self.senses_from_cedict(word)]
+                for label, words in self.senses_from_cedict(word, last_resort)]
 
     def adverb_entry(self, word, entries):
         """An -ly adverb CC-CEDICT lacks (seriously): its adjective's first meaning + 地."""
         if not word.endswith("ly") or "adv" not in self.wordnet.pos.get(word, {}):
             return []
-        for base in (word[:-2], word[:-3] + "y", word[:-1] + "e", word[:-4] + "le"):
+        for base in (word[:-2], word[:-3] + "y", word[:-1] + "e", word[:-4] + "le", word[:-4]):
             sense = next((s for s in entries.get(base, []) if s[0] == "adj."), None)
             if sense:
                 first = re.split("[；，]", sense[2])[0]
                 return [("adv.", self.transcription(word, "adv"), first + "地" + DERIVED.format(base))]
         return []
 
-    def derived_entry(self, word, entries):
+    def derived_entry(self, word, entries, all_synsets=False):
         """A film word CC-CEDICT does not explain: the meaning of a closely related headword (a word
-        of its main WordNet synset or one derived from it, else its base form: nicer, nice), marked."""
+        of its main WordNet synset or one derived from it, or its base form: faster, fast), marked.
+        The base form comes first for a comparative (closer: close) and for a word WordNet has
+        seen in no text."""
+        synonyms = self.synonym_senses(word, entries, all_synsets)
+        base = self.base_sense(word, entries)
+        rare = sum(self.wordnet.tagged.get(word, {}).values()) == 0
+        return (base or synonyms) if rare or word.endswith(("er", "est")) else (synonyms or base)
+
+    def synonym_senses(self, word, entries, all_synsets):
         senses = []
         for pos in self.wordnet.pos_weights(word):
-            for other, other_pos in self.wordnet.related(word, pos):
+            for other, other_pos in self.wordnet.related(word, pos, all_synsets):
                 meaning = first_meaning(entries.get(other, []), POS_LABEL[other_pos])
                 if meaning:
                     senses.append((POS_LABEL[pos], self.transcription(word, pos),
                                    meaning + DERIVED.format(other)))
                     break
-        if senses:
-            return senses
+        return senses
+
+    def base_sense(self, word, entries):
+        """The meaning of the base form of an inflected word, of the class its ending tells."""
+        label = next((label for suffix, label in INFLECTION_CLASS if word.endswith(suffix)), "")
         for base in base_forms(word, self.wordnet):
-            sense = next((s for s in entries.get(base, []) if not is_derived(s[2])), None)
+            senses = [s for s in entries.get(base, []) if not is_derived(s[2])]
+            sense = next((s for s in senses if s[0] == label or not label), None)
             if sense:
-                label = sense[0]
-                return [(label, self.transcription(word, label),
-                         first_meaning([sense], label) + DERIVED.format(base))]
+                return [(sense[0], self.transcription(word, sense[0]),
+                         first_meaning([sense], sense[0]) + DERIVED.format(base))]
         return []
 
     # --- the whole dictionary ------------------------------------------------------------------
@@ -152,13 +164,15 @@ class Builder:
     def film_words(self):
         """The real words among the most frequent film words, most frequent first, in lower case:
         words of the spelling list, less names (Tony: films write it capitalised and the list has it
-        so), interjections, pieces of contractions (don, ll) and single letters but a and I."""
+        so), interjections, pieces of contractions (don, ll), words without a vowel (ls, ft, hmm)
+        and single letters but a and I."""
         words = {}
         for stored, _ in self.film_ranking[:FILM_WORDS]:
             word = stored.lower()
             name = stored != word and stored in self.spelling and word != "i"
             piece = word + "'t" in self.spelling or len(word) == 1 and word not in "ai"
-            aside = name or piece or word in self.interjections
+            abbreviation = not re.search("[aeiouy]", word)  # ls, dd, ft, and sounds (hmm)
+            aside = name or piece or abbreviation or word in self.interjections
             if (word in self.spelling or word == "i") and not aside:
                 words[word] = True
         return list(words)
@@ -183,6 +197,18 @@ class Builder:
         for word in film:
             if WORD_RE.match(word) and not reached(word, entries, self.wordnet):
                 senses = self.derived_entry(word, entries)
+                if senses:
+                    entries[word] = senses
+        # Last resorts only where no form of the word is a headword (playing: play).
+        for word in sorted(candidates - set(entries)):
+            if not reached(word, entries, self.wordnet):
+                senses = self.entry(word, last_resort=True)
+                if senses:
+                    entries[word] = senses
+        # Then the words of a film word's less used synsets (burger: hamburger).
+        for word in film:
+            if WORD_RE.match(word) and not reached(word, entries, self.wordnet):
+                senses = self.derived_entry(word, entries, all_synsets=True)
                 if senses:
                     entries[word] = senses
         return entries

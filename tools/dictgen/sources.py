@@ -112,19 +112,17 @@ class WordNet:
                     form, *bases = line.split()
                     self.exceptions[form] += [(b, pos) for b in bases]
 
-    def related(self, lemma, pos):
+    def related(self, lemma, pos, all_synsets=False):
         """(lemma, pos) pairs close in meaning to a lemma used as pos, closest first: the other
-        lemmas of its most used synset, the words derived from it or it from (completion:
-        complete), then the lemmas of its other synsets."""
+        lemmas of its most used synset (or of all its synsets), then the words derived from it or
+        it from (completion: complete)."""
         synsets = [(pos, o) for o in self.synsets.get(lemma, {}).get(pos, [])]
-        derived = []
+        close = [(w, pos) for s in synsets[:None if all_synsets else 1] for w in self.members[s]]
         for synset in synsets:
             number = self.members[synset].index(lemma) + 1
-            derived += [(self.members[p, o][target - 1], p) for symbol, p, o, source, target
-                        in self.links[synset] if symbol == "+" and source == number]
-        synonyms = [[(w, pos) for w in self.members[s]] for s in synsets]
-        close = synonyms[:1] + [derived] + synonyms[1:]
-        return [(w, p) for w, p in dict.fromkeys(x for group in close for x in group) if w != lemma]
+            close += [(self.members[p, o][target - 1], p) for symbol, p, o, source, target
+                      in self.links[synset] if symbol == "+" and source == number]
+        return [(w, p) for w, p in dict.fromkeys(close) if w != lemma]
 
     def pos_weights(self, lemma):
         """pos -> weight, most used first: tagged occurrences, then number of senses."""

@@ -7,8 +7,8 @@
 // (word forms, irregular forms, possessives) in DIR/vezed.xdb through DIR/libDidiza32.so. Real
 // words are those of the spelling list (Debian's wamerican), less names (words the text writes only
 // capitalised and the list has capitalised), the interjections of interjections.txt, pieces of
-// contractions (don of don't) and single letters but a and I. --irregular checks
-// every irregular form of WordNet whose base is a headword instead.
+// contractions (don of don't), words without a vowel (ft, hmm) and single letters but a and I.
+// --irregular checks every irregular form of WordNet whose base is a headword instead.
 #include "dictionary/DictionaryLibrary.h"
 #include "dictionary/SearchEngine.h"
 #include "dictionary/TextCase.h"
@@ -60,22 +60,25 @@ std::set<std::string> ReadWordList(const QString& path) {
 // a word dropped), each with whether the text ever writes it in lower case.
 std::map<std::string, bool> Words(QString text) {
     std::map<std::string, bool> words;
-    const std::string latin =
-        text.replace(QChar(0x2019), QLatin1Char('\'')).toLatin1().toStdString();
-    for (size_t at = 0; at < latin.size();) {
-        const std::string word = SubtitleWordAt(latin, static_cast<int>(at));
-        at += std::max<size_t>(word.size(), 1);
-        const size_t first = word.find_first_not_of('\'');
-        const size_t last = word.find_last_not_of('\'');
-        if (first == std::string::npos)
-            continue;
-        const std::string bare = word.substr(first, last - first + 1);
-        const bool letters =
-            std::ranges::all_of(bare, [](unsigned char c) { return std::isalpha(c) || c == '\''; });
-        if (!letters)
-            continue;
-        const std::string lower = LowerCaseBig5(bare);
-        words[lower] = words[lower] || lower == bare;
+    text.replace(QChar(0x2019), QLatin1Char('\''));
+    // Line by line: a click picks its word from the start of its subtitle line.
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const std::string latin = line.toLatin1().toStdString();
+        for (size_t at = 0; at < latin.size();) {
+            const std::string word = SubtitleWordAt(latin, static_cast<int>(at));
+            at += std::max<size_t>(word.size(), 1);
+            const size_t first = word.find_first_not_of('\'');
+            const size_t last = word.find_last_not_of('\'');
+            if (first == std::string::npos)
+                continue;
+            const std::string bare = word.substr(first, last - first + 1);
+            const bool letters = std::ranges::all_of(
+                bare, [](unsigned char c) { return std::isalpha(c) || c == '\''; });
+            if (!letters)
+                continue;
+            const std::string lower = LowerCaseBig5(bare);
+            words[lower] = words[lower] || lower == bare;
+        }
     }
     return words;
 }
@@ -83,7 +86,7 @@ std::map<std::string, bool> Words(QString text) {
 struct Coverage {
     int real = 0;
     std::vector<std::string> missing;
-    std::vector<std::string> irregular; // "went -> go"
+    std::vector<std::string> irregular; // "went -> go": found by no suffix rule
 };
 
 Coverage Measure(TSearchEngine& engine, const std::map<std::string, bool>& words,
@@ -99,13 +102,17 @@ Coverage Measure(TSearchEngine& engine, const std::map<std::string, bool>& words
         const bool piece =
             spelling.contains(word + "'t") || (word.size() == 1 && word != "a" && word != "i");
         const bool real = spelling.contains(word) || pronounI;
-        if (!real || name || piece || interjections.contains(word))
+        const bool abbreviation = word.find_first_of("aeiouy") == std::string::npos; // ft, hmm
+        if (!real || name || piece || abbreviation || interjections.contains(word))
             continue;
         ++coverage.real;
         if (!FindAnyForm(engine, word))
             coverage.missing.push_back(word);
-        else if (!IrregularBases(word).empty())
-            coverage.irregular.push_back(word + " -> " + engine.ReadField(WordField));
+        else if (const std::string headword = engine.ReadField(WordField);
+                 std::ranges::none_of(FormCandidates(word), [&](const std::string& form) {
+                     return EqualsIgnoringCase(form, headword);
+                 }))
+            coverage.irregular.push_back(word + " -> " + headword);
     }
     return coverage;
 }
@@ -200,7 +207,7 @@ int Run(QStringList args) {
                 QStringLiteral("  %1 (%2): %3").arg(title).arg(words.size()).arg(texts.join(", ")));
         };
         list("not found", c.missing);
-        list("irregular forms", c.irregular);
+        list("irregular forms and possessives", c.irregular);
     }
     return 0;
 }
