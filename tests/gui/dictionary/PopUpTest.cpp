@@ -258,7 +258,8 @@ private slots:
             QVERIFY2(LastMeaning.contains(UnicodeToBig5(QString::fromUtf8(c.meaningPart))),
                      c.clicked);
             const std::span<const TextRun> runs = PopUp()->outMean->Runs();
-            QVERIFY(std::ranges::any_of(runs, [](const TextRun& run) { return run.Font; }));
+            QVERIFY(
+                std::ranges::any_of(runs, [](const TextRun& run) { return run.Font != nullptr; }));
             if (qEnvironmentVariableIsSet("TAVORA_POPUP_PNG")) {
                 const QString path = qEnvironmentVariable("TAVORA_POPUP_PNG") + "." + c.clicked;
                 QVERIFY(PopUp()->grab().toImage().save(path + ".png"));
