@@ -23,8 +23,8 @@ WORD_RE = re.compile(r"^[a-z]+(-[a-z]+)?$")
 FILM_WORDS = 30000  # the most frequent film words the dictionary must know
 INTERJECTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                              "../wordcover/interjections.txt")  # not counted as real words
-DERIVED = "（見 {}）"
-INFLECTION_CLASS = (("est", "adj."), ("er", "adj."), ("ing", "v."), ("ed", "v."))  # marks a meaning taken from the related headword named in it
+DERIVED = "（見 {}）"  # marks a meaning taken from the related headword named in it
+INFLECTION_CLASS = (("est", "adj."), ("er", "adj."), ("ing", "v."), ("ed", "v."))
 
 
 def search_key(word):
@@ -129,7 +129,8 @@ class Builder:
 
     def derived_entry(self, word, entries, all_synsets=False):
         """A film word CC-CEDICT does not explain: the meaning of a closely related headword (a word
-        of its main WordNet synset or one derived from it, or its base form: faster, fast), marked.
+        of its main WordNet synset, or of all, or one derived from it, or its base form: faster,
+        fast), marked.
         The base form comes first for a comparative (closer: close) and for a word WordNet has
         seen in no text."""
         synonyms = self.synonym_senses(word, entries, all_synsets)
@@ -194,11 +195,7 @@ class Builder:
             senses = self.adverb_entry(word, entries)
             if senses:
                 entries[word] = senses
-        for word in film:
-            if WORD_RE.match(word) and not reached(word, entries, self.wordnet):
-                senses = self.derived_entry(word, entries)
-                if senses:
-                    entries[word] = senses
+        self.add_derived(film, entries)
         # Last resorts only where no form of the word is a headword (playing: play).
         for word in sorted(candidates - set(entries)):
             if not reached(word, entries, self.wordnet):
@@ -206,12 +203,16 @@ class Builder:
                 if senses:
                     entries[word] = senses
         # Then the words of a film word's less used synsets (burger: hamburger).
+        self.add_derived(film, entries, all_synsets=True)
+        return entries
+
+    def add_derived(self, film, entries, all_synsets=False):
+        """Derived meanings for the film words the programs find no headword for yet."""
         for word in film:
             if WORD_RE.match(word) and not reached(word, entries, self.wordnet):
-                senses = self.derived_entry(word, entries, all_synsets=True)
+                senses = self.derived_entry(word, entries, all_synsets)
                 if senses:
                     entries[word] = senses
-        return entries
 
     def lemma_frequency(self, headwords):
         """Film-subtitle count of each headword, its inflected forms added to it."""

@@ -83,7 +83,7 @@ class WordNet:
                     self.pos[fields[0]][pos] = count
                     self.synsets[fields[0]][pos] = fields[-count:]
         self.members = {}  # (pos, offset) -> lemmas of the synset
-        self.links = {}  # (pos, offset) -> [(pointer symbol, pos, offset)]
+        self.links = {}  # (pos, offset) -> its pointers to other synsets
         for name, pos in WORDNET_POS.items():
             with open(os.path.join(folder, "data." + name), encoding="utf-8") as f:
                 for line in f:
