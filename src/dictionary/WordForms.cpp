@@ -85,8 +85,17 @@ std::span<const TIrregularForm> IrregularForms() {
 std::vector<std::string_view> IrregularBases(const std::string& word) {
     std::string w = LowerCaseBig5(word);
     DropFinalPeriod(w);
+    // Forms compared with the word either way round, for equal_range.
+    struct ByForm {
+        bool operator()(const TIrregularForm& f, std::string_view key) const {
+            return f.form < key;
+        }
+        bool operator()(std::string_view key, const TIrregularForm& f) const {
+            return key < f.form;
+        }
+    };
     const auto [first, last] =
-        std::ranges::equal_range(kIrregularForms, std::string_view(w), {}, &TIrregularForm::form);
+        std::equal_range(std::begin(kIrregularForms), std::end(kIrregularForms), w, ByForm{});
     std::vector<std::string_view> bases;
     for (auto it = first; it != last; ++it)
         bases.push_back(it->base);
