@@ -196,9 +196,10 @@ class Builder:
             if senses:
                 entries[word] = senses
         self.add_derived(film, entries)
-        # Last resorts only where no form of the word is a headword (playing: play).
-        for word in sorted(candidates - set(entries)):
-            if not reached(word, entries, self.wordnet):
+        # Last resorts only for film words no form of which is a headword (playing: play): on
+        # other words they would make headwords that hide better ones (mak, hiding make).
+        for word in film:
+            if WORD_RE.match(word) and not reached(word, entries, self.wordnet):
                 senses = self.entry(word, last_resort=True)
                 if senses:
                     entries[word] = senses

@@ -26,6 +26,7 @@ TEST_F(ShippedDictionaryTest, InflectedWordsReachTheirHeadwordAndItsEntry) {
         {"watches", "watch", "錶"},
         {"Watches.", "watch", "看"},
         {"carries", "carry", "帶"},
+        {"making", "make", "做"},
         {"boxes", "box", "盒"},
         {"played", "play", "玩"},
         {"flies", "fly", "飛"},
