@@ -25,8 +25,12 @@ std::string GeneratedWord(int i) {
 struct Dictionary {
     QString path;
     std::vector<std::string> headwords; // looked up in turn
-    std::vector<std::string> inflected; // each reduces to a headword
+    std::vector<std::string> inflected; // each reduces to a headword by the suffix rules
 };
+
+// Irregular forms whose base forms are headwords of both dictionaries, and words of no form.
+const std::vector<std::string> kIrregular = {"went", "children", "mice", "stopped", "written"};
+const std::vector<std::string> kUnknown = {"qzxv", "blorpings", "xyzzy's", "zzzed"};
 
 Dictionary PrepareDictionary() {
     const QString shipped = QStringLiteral(TAVORA_PROGRAM_DIR_PATH "/vezed.xdb");
@@ -40,8 +44,11 @@ Dictionary PrepareDictionary() {
     if (!tsv.open(QIODevice::WriteOnly))
         return {};
     tsv.write("e_word\texplain\n");
+    std::vector<std::string> words = {"go", "child", "mouse", "stop", "write"};
     for (int i = 0; i < kGeneratedWords; ++i)
-        tsv.write(QByteArray::fromStdString(GeneratedWord(i)) + "\tn.\\x02x\\x02meaning\n");
+        words.push_back(GeneratedWord(i));
+    for (const std::string& word : words)
+        tsv.write(QByteArray::fromStdString(word) + "\tn.\\x02x\\x02meaning\n");
     tsv.close();
     QProcess::execute(QStringLiteral(TAVORA_TOOLS_DIR_PATH "/xdbtool"),
                       {"build", "--key", "e_word", "--sort", tsv.fileName(), generated.path});
@@ -99,6 +106,22 @@ void BM_FindAnyFormInflected(benchmark::State& state) {
         benchmark::DoNotOptimize(FindAnyForm(engine, words[i++ % words.size()]));
 }
 BENCHMARK(BM_FindAnyFormInflected);
+
+void BM_FindAnyFormIrregular(benchmark::State& state) {
+    TSearchEngine& engine = OpenEngine();
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindAnyForm(engine, kIrregular[i++ % kIrregular.size()]));
+}
+BENCHMARK(BM_FindAnyFormIrregular);
+
+void BM_FindAnyFormUnknown(benchmark::State& state) {
+    TSearchEngine& engine = OpenEngine();
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindAnyForm(engine, kUnknown[i++ % kUnknown.size()]));
+}
+BENCHMARK(BM_FindAnyFormUnknown);
 
 void BM_ForwardPageOfTenHeadwords(benchmark::State& state) {
     TSearchEngine& engine = OpenEngine();

@@ -3,6 +3,8 @@
 #include "dictionary/SearchEngine.h"
 #include "dictionary/TextCase.h"
 
+#include <algorithm>
+
 namespace tavora {
 namespace {
 
@@ -19,6 +21,18 @@ bool OneOf(char c, const char* letters) {
     return std::string_view(letters).find(c) != std::string_view::npos;
 }
 
+// Removes the final period of a word of more than one byte; true when there was one.
+bool DropFinalPeriod(std::string& w) {
+    if (w.size() < 2 || w.back() != '.')
+        return false;
+    w.pop_back();
+    return true;
+}
+
+constexpr TIrregularForm kIrregularForms[] = {
+#include "IrregularForms.inc"
+};
+
 } // namespace
 
 void FormCandidatesWithKinds(const std::string& word, std::vector<std::string>& forms,
@@ -31,12 +45,9 @@ void FormCandidatesWithKinds(const std::string& word, std::vector<std::string>& 
     };
     add(word, fkWord);
     std::string w = LowerCaseBig5(word);
-    size_t n = w.size();
-    if (n > 1 && w.back() == '.') {
-        w.pop_back();
-        --n;
+    if (DropFinalPeriod(w))
         add(w, fkNoPeriod);
-    }
+    const size_t n = w.size();
     if (n < 3 || w.find(' ') != std::string::npos)
         return;
     if (w.back() == 's') {
@@ -67,10 +78,44 @@ std::vector<std::string> FormCandidates(const std::string& word) {
     return forms;
 }
 
+std::span<const TIrregularForm> IrregularForms() {
+    return kIrregularForms;
+}
+
+std::vector<std::string_view> IrregularBases(const std::string& word) {
+    std::string w = LowerCaseBig5(word);
+    DropFinalPeriod(w);
+    // Forms compared with the word either way round, for equal_range.
+    struct ByForm {
+        bool operator()(const TIrregularForm& f, std::string_view key) const {
+            return f.form < key;
+        }
+        bool operator()(std::string_view key, const TIrregularForm& f) const {
+            return key < f.form;
+        }
+    };
+    const auto [first, last] =
+        std::equal_range(std::begin(kIrregularForms), std::end(kIrregularForms), w, ByForm{});
+    std::vector<std::string_view> bases;
+    for (auto it = first; it != last; ++it)
+        bases.push_back(it->base);
+    return bases;
+}
+
 bool FindAnyForm(TSearchEngine& engine, const std::string& word) {
-    for (const std::string& form : FormCandidates(word)) {
-        if (engine.WordExists(form))
-            return true;
+    const auto isHeadword = [&engine](const auto& form) {
+        return engine.WordExists(std::string(form));
+    };
+    // The rules first, so that a word which is a headword of its own (lay, found) shows itself.
+    if (std::ranges::any_of(FormCandidates(word), isHeadword) ||
+        std::ranges::any_of(IrregularBases(word), isHeadword))
+        return true;
+    // A possessive (father's, children's, parents') is its owner.
+    std::string w = LowerCaseBig5(word);
+    DropFinalPeriod(w);
+    for (const std::string_view ending : {"'s", "'"}) {
+        if (w.size() > ending.size() + 1 && w.ends_with(ending))
+            return FindAnyForm(engine, w.substr(0, w.size() - ending.size()));
     }
     return false;
 }

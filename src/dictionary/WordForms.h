@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavora {
@@ -18,14 +20,27 @@ enum TFormKind : uint8_t {
 };
 
 // The candidate base forms of a word, the word itself first and the others in lower case. Plain
-// suffix surgery: no exception list, no doubled consonants.
+// suffix surgery: no exception list, no doubled consonants (those are irregular forms, below).
 std::vector<std::string> FormCandidates(const std::string& word);
 // The same, with the kind of each candidate in a parallel list; both lists are replaced.
 void FormCandidatesWithKinds(const std::string& word, std::vector<std::string>& forms,
                              std::vector<TFormKind>& kinds);
 
-// True when a candidate of the word is a headword of the engine's dictionary, which then stands
-// on that headword.
+// An irregular form of WordNet's exception lists (went, children, better, stopped) and one of its
+// base forms.
+struct TIrregularForm {
+    std::string_view form;
+    std::string_view base;
+};
+
+// Every irregular form with each of its base forms, sorted by form.
+std::span<const TIrregularForm> IrregularForms();
+// The base forms of a word that is an irregular form, letter case and a final period ignored.
+std::vector<std::string_view> IrregularBases(const std::string& word);
+
+// True when a candidate of the word is a headword of the engine's dictionary, or else one of its
+// irregular base forms is, or else (a possessive: father's, parents') some form of its owner; the
+// dictionary then stands on that headword.
 bool FindAnyForm(TSearchEngine& engine, const std::string& word);
 
 // Inflections of a base word, in lower case.

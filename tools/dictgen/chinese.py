@@ -25,6 +25,10 @@ _BAD_LABELS = ("old", "archaic", "classical", "literary", "dialect", "cantonese"
 _WORD_RE = re.compile(r"^[A-Za-z][a-z]*(-[a-z]+)?$")
 # "belong to", "apart from": the word with a particle, used when the word alone gives nothing.
 _PARTICLE_RE = re.compile(r"^([a-z]+) (to|from|with|of|on|in|for|at|about|up|out|off|away)$")
+# "(a) decade of a century", "Western opera", "field hockey": the word a phrase qualifies, used
+# only when nothing closer explains the word.
+_OF_RE = re.compile(r"^([a-z]+) of [a-z ]+$")
+_QUALIFIED_RE = re.compile(r"^(?:[A-Za-z]+ ){1,2}([a-z]{3,})$")
 
 
 def big5_ok(text):
@@ -67,6 +71,9 @@ def _core(sub):
     m = _PARTICLE_RE.match(text)
     if m:
         return kind + "+", m.group(1), True
+    m = _OF_RE.match(text) or (_QUALIFIED_RE.match(text) if kind != "v" else None)
+    if m:
+        return kind + "*", m.group(1), True
     return None
 
 
@@ -90,8 +97,9 @@ class ChineseIndex:
         if re.search(r"[A-Za-z0-9]", trad):
             return  # letter words
         proper = bool(re.search(r"(^|\s)[A-Z]", pinyin))
-        if len(trad) == 1 and word_freq.get(simp, 0) < RARE_CHARACTER:
-            return  # a rare character alone is a literary or dialect word
+        # A rare character alone is mostly a literary or dialect word: offered only for English
+        # words nothing else explains (nickel: 鎳).
+        rare = len(trad) == 1 and word_freq.get(simp, 0) < RARE_CHARACTER
         trad = trad.translate(_TAIWAN_FORMS)
         if not big5_ok(trad):
             return
@@ -125,14 +133,16 @@ class ChineseIndex:
                 score += 0.0 if qualified else 0.7
                 if len(meanings) > 6 and index > 2:
                     score -= 0.5
-                known = self.hits[word][kind].get(trad)
-                if known is None or known < score:
-                    self.hits[word][kind][trad] = score
+                bucket = self.hits[word][kind + "~" if rare else kind]
+                if bucket.get(trad, score - 1) < score:
+                    bucket[trad] = score
 
-    def ranked(self, word, kind, limit=4, spread=1.6, floor=2.0):
-        """Best Chinese words for the English word used as kind ('v', 'n' or '')."""
+    def ranked(self, word, kind, last_resort=False, limit=4, spread=1.6, floor=2.0):
+        """Best Chinese words for the English word used as kind ('v', 'n' or ''): its own glosses,
+        else glosses with a particle; as a last resort phrases it heads, else rare characters."""
         hits = self.hits.get(word, {})
-        scores = hits.get(kind) or hits.get(kind + "+", {})
+        kinds = ("*", "~") if last_resort else ("", "+")
+        scores = next((hits[kind + k] for k in kinds if hits.get(kind + k)), {})
         best = sorted(scores.items(), key=lambda kv: (-kv[1], kv[0]))
         if not best:
             return []

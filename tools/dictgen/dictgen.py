@@ -20,6 +20,11 @@ import sources
 POS_LABEL = {"n": "n.", "v": "v.", "adj": "adj.", "adv": "adv."}
 SECOND_SENSE_FLOOR = 3.0
 WORD_RE = re.compile(r"^[a-z]+(-[a-z]+)?$")
+FILM_WORDS = 30000  # the most frequent film words the dictionary must know
+INTERJECTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                             "../wordcover/interjections.txt")  # not counted as real words
+DERIVED = "（見 {}）"  # marks a meaning taken from the related headword named in it
+INFLECTION_CLASS = (("est", "adj."), ("er", "adj."), ("ing", "v."), ("ed", "v."))
 
 
 def search_key(word):
@@ -41,7 +46,12 @@ class Builder:
         here = os.path.dirname(os.path.abspath(__file__))
         self.encoder = kk.Encoder(args.code_table)
         self.wordnet = sources.WordNet(args.wordnet)
-        self.english_freq = sources.read_subtlex(args.subtlex)
+        self.film_ranking = sources.read_subtlex(args.subtlex)
+        self.english_freq = defaultdict(int)  # lower-case word -> count
+        for word, count in self.film_ranking:
+            self.english_freq[word.lower()] += count
+        self.spelling = sources.read_word_list(args.word_list)
+        self.interjections = sources.read_word_list(INTERJECTIONS)
         self.cmu = sources.read_cmudict(args.cmudict)
         print("reading CC-CEDICT...", file=sys.stderr)
         self.chinese = chinese.ChineseIndex(sources.read_cedict(args.cedict),
@@ -74,12 +84,12 @@ class Builder:
 
     # --- senses --------------------------------------------------------------------------------
 
-    def senses_from_cedict(self, word):
+    def senses_from_cedict(self, word, last_resort):
         """[(pos, [chinese...])] in order of use, or [] when CC-CEDICT has no meaning."""
         weights = self.wordnet.pos_weights(word.lower())
-        verb = self.chinese.ranked(word, "v")
-        plain = self.chinese.ranked(word, "")
-        noun = self.chinese.ranked(word, "n")
+        verb = self.chinese.ranked(word, "v", last_resort)
+        plain = self.chinese.ranked(word, "", last_resort)
+        noun = self.chinese.ranked(word, "n", last_resort)
         by_pos = defaultdict(list)
         if verb and ("v" in weights or not weights):
             by_pos["v"] += verb
@@ -98,67 +108,84 @@ class Builder:
             senses.append((POS_LABEL[pos], list(dict.fromkeys(t for t, _ in hits))[:5]))
         return senses
 
-    def entry(self, word):
+    def entry(self, word, last_resort=False):
         """[(label, transcription, meaning)] for a headword, or [] when it has no meaning."""
         curated = self.overrides.get(word) or self.function_words.get(word)
         if curated:
             return [(label, self.transcription(word, label), meaning) for label, meaning in curated]
         return [(label, self.transcription(word, label), "；".join(words))
-                for label, words in self.senses_from_cedict(word)]
+                for label, words in self.senses_from_cedict(word, last_resort)]
 
     def adverb_entry(self, word, entries):
         """An -ly adverb CC-CEDICT lacks (seriously): its adjective's first meaning + 地."""
         if not word.endswith("ly") or "adv" not in self.wordnet.pos.get(word, {}):
             return []
-        for base in (word[:-2], word[:-3] + "y", word[:-1] + "e", word[:-4] + "le"):
+        for base in (word[:-2], word[:-3] + "y", word[:-1] + "e", word[:-4] + "le", word[:-4]):
             sense = next((s for s in entries.get(base, []) if s[0] == "adj."), None)
             if sense:
                 first = re.split("[；，]", sense[2])[0]
-                return [("adv.", self.transcription(word, "adv"), first + "地")]
+                return [("adv.", self.transcription(word, "adv"), first + "地" + DERIVED.format(base))]
         return []
 
-    # --- irregular forms -------------------------------------------------------------------------
+    def derived_entry(self, word, entries, all_synsets=False):
+        """A film word CC-CEDICT does not explain: the meaning of a closely related headword (a word
+        of its main WordNet synset, or of all, or one derived from it, or its base form: faster,
+        fast), marked.
+        The base form comes first for a comparative (closer: close) and for a word WordNet has
+        seen in no text."""
+        synonyms = self.synonym_senses(word, entries, all_synsets)
+        base = self.base_sense(word, entries)
+        rare = sum(self.wordnet.tagged.get(word, {}).values()) == 0
+        return (base or synonyms) if rare or word.endswith(("er", "est")) else (synonyms or base)
 
-    def irregular_entry(self, form, headwords):
-        """Entry pointing an irregular form (went, children, better) at its headword."""
+    def synonym_senses(self, word, entries, all_synsets):
         senses = []
-        bases = list(self.wordnet.exceptions.get(form, []))
-        if form.endswith("men"):  # women, gentlemen: WordNet's rule, not in its lists
-            bases.append((form[:-3] + "man", "n"))
-        for base, pos in bases:
-            if base not in headwords or base == form:
-                continue
-            if pos == "v":
-                others = [f for f, p in self._forms_of(base, "v") if f != form]
-                if participle(form) and any(not participle(o) for o in others):
-                    text = f"{base} 的過去分詞"
-                elif others and any(participle(o) for o in others):
-                    text = f"{base} 的過去式"
-                else:
-                    text = f"{base} 的過去式及過去分詞"
-                label = "v."
-            elif pos == "n":
-                text, label = f"{base} 的複數", "n."
-            else:
-                text = f"{base} 的{'最高級' if form.endswith('st') else '比較級'}"
-                label = POS_LABEL[pos]
-            senses.append((label, self.transcription(form, label), text))
+        for pos in self.wordnet.pos_weights(word):
+            for other, other_pos in self.wordnet.related(word, pos, all_synsets):
+                meaning = first_meaning(entries.get(other, []), POS_LABEL[other_pos])
+                if meaning:
+                    senses.append((POS_LABEL[pos], self.transcription(word, pos),
+                                   meaning + DERIVED.format(other)))
+                    break
         return senses
 
-    def _forms_of(self, base, pos):
-        return [(form, p) for form, bases in self.wordnet.exceptions.items()
-                for b, p in bases if b == base and p == pos]
+    def base_sense(self, word, entries):
+        """The meaning of the base form of an inflected word, of the class its ending tells."""
+        label = next((label for suffix, label in INFLECTION_CLASS if word.endswith(suffix)), "")
+        for base in base_forms(word, self.wordnet):
+            senses = [s for s in entries.get(base, []) if not is_derived(s[2])]
+            sense = next((s for s in senses if s[0] == label or not label), None)
+            if sense:
+                return [(sense[0], self.transcription(word, sense[0]),
+                         first_meaning([sense], sense[0]) + DERIVED.format(base))]
+        return []
 
     # --- the whole dictionary ------------------------------------------------------------------
+
+    def film_words(self):
+        """The real words among the most frequent film words, most frequent first, in lower case:
+        words of the spelling list, less names (Tony: films write it capitalised and the list has it
+        so), interjections, pieces of contractions (don, ll), words without a vowel (ls, ft, hmm)
+        and single letters but a and I."""
+        words = {}
+        for stored, _ in self.film_ranking[:FILM_WORDS]:
+            word = stored.lower()
+            name = stored != word and stored in self.spelling and word != "i"
+            piece = word + "'t" in self.spelling or len(word) == 1 and word not in "ai"
+            abbreviation = not re.search("[aeiouy]", word)  # ls, dd, ft, and sounds (hmm)
+            aside = name or piece or abbreviation or word in self.interjections
+            if (word in self.spelling or word == "i") and not aside:
+                words[word] = True
+        return list(words)
 
     def build(self):
         candidates = {w for w in self.wordnet.pos if WORD_RE.match(w)}
         # Names of days, languages, countries, festivals: capitalised where WordNet knows the word.
         candidates |= {w.capitalize() for w in candidates if self.chinese.has(w.capitalize())}
         candidates |= set(self.function_words) | set(self.overrides)
-        # Frequent film words WordNet lacks (okay, hey) when CC-CEDICT explains them.
-        candidates |= {w for w, n in self.english_freq.items()
-                       if n >= 50 and WORD_RE.match(w) and self.chinese.has(w)}
+        # Film words WordNet lacks (okay, hey) when CC-CEDICT explains them.
+        film = self.film_words()
+        candidates |= {w for w in film if WORD_RE.match(w) and self.chinese.has(w)}
         entries = {}
         for word in sorted(candidates):
             senses = self.entry(word)
@@ -168,13 +195,25 @@ class Builder:
             senses = self.adverb_entry(word, entries)
             if senses:
                 entries[word] = senses
-        frequent_forms = sorted(self.english_freq, key=lambda w: -self.english_freq[w])[:30000]
-        for form in frequent_forms:
-            if form not in entries and WORD_RE.match(form):
-                senses = self.irregular_entry(form, entries)
+        self.add_derived(film, entries)
+        # Last resorts only for film words no form of which is a headword (playing: play): on
+        # other words they would make headwords that hide better ones (mak, hiding make).
+        for word in film:
+            if WORD_RE.match(word) and not reached(word, entries, self.wordnet):
+                senses = self.entry(word, last_resort=True)
                 if senses:
-                    entries[form] = senses
+                    entries[word] = senses
+        # Then the words of a film word's less used synsets (burger: hamburger).
+        self.add_derived(film, entries, all_synsets=True)
         return entries
+
+    def add_derived(self, film, entries, all_synsets=False):
+        """Derived meanings for the film words the programs find no headword for yet."""
+        for word in film:
+            if WORD_RE.match(word) and not reached(word, entries, self.wordnet):
+                senses = self.derived_entry(word, entries, all_synsets)
+                if senses:
+                    entries[word] = senses
 
     def lemma_frequency(self, headwords):
         """Film-subtitle count of each headword, its inflected forms added to it."""
@@ -190,9 +229,41 @@ class Builder:
         return freq
 
 
-def participle(form):
-    """Irregular past participles end in -n or -ne (seen, taken, gone, done)."""
-    return form.endswith(("n", "ne"))
+def first_meaning(senses, label, words=3):
+    """The first Chinese words of the sense with that label, else of the first sense, unless it is
+    itself derived."""
+    sense = next((s for s in senses if s[0] == label), senses[0] if senses else None)
+    if not sense or is_derived(sense[2]):
+        return ""
+    return "；".join(sense[2].split("；")[:words])
+
+
+def is_derived(meaning):
+    return meaning.endswith("）") and "（見 " in meaning
+
+
+def program_forms(word, wordnet):
+    """The forms the programs try for a clicked word, in their order (as WordForms.cpp does: its
+    suffix rules, then WordNet's irregular forms)."""
+    w = word.lower()
+    n = len(w)
+    forms = [w]
+    if n >= 3 and w.endswith("s"):
+        forms.append(w[:-1])
+        if w[-3] == "i":
+            forms.append(w[:-3] + "y")
+        elif w[-3] in "sxz" or w[-3] == "h" and n > 3 and w[-4] in "sc":
+            forms.append(w[:-2])
+    elif n >= 3 and w.endswith("ed"):
+        forms += [w[:-2], w[:-3] + "y" if n > 3 and w[-3] == "i" else w[:-1]]
+    elif n > 3 and w.endswith("ing"):
+        forms += [w[:-3], w[:-3] + "e"]
+    return forms + [b for b, _ in wordnet.exceptions.get(w, []) if "_" not in b]
+
+
+def reached(word, entries, wordnet):
+    """The programs find a headword for the word (letter case ignored)."""
+    return any(f in entries or f.capitalize() in entries for f in program_forms(word, wordnet))
 
 
 def base_forms(form, wordnet):
@@ -228,24 +299,26 @@ def write_vezed(entries, path):
             raw.write(line.encode("utf-8"))
 
 
-def coverage_report(builder, entries, count=3000):
-    """The most frequent film words whose base form is no headword."""
-    missing = []
-    keys = {search_key(w) for w in entries}
-    # Pieces of contractions (don, ll) are not words; CMUdict knows the words.
-    ranked = [w for w in sorted(builder.english_freq, key=lambda w: -builder.english_freq[w])
-              if w.isalpha() and (len(w) > 1 or w in "ai") and w in builder.cmu and search_key(w + "t") not in keys][:count]
-    for word in ranked:
-        if word in keys or any(search_key(b) in keys for b in base_forms(word, builder.wordnet)):
-            continue
-        missing.append(word)
-    return ranked, missing
+def coverage_report(builder, entries):
+    """Shares of the real film words among the 3,000, 10,000 and 30,000 most frequent the programs
+    find, and those of the 30,000 they do not."""
+    film = builder.film_words()
+    rank = {w.lower(): i for i, (w, _) in reversed(list(enumerate(builder.film_ranking)))}
+    missing = [w for w in film if not reached(w, entries, builder.wordnet)]
+    for top in (3000, 10000, FILM_WORDS):
+        real = sum(1 for w in film if rank[w] < top)
+        found = real - sum(1 for w in missing if rank[w] < top)
+        print(f"{top} most frequent film words: {real} real words, {found} found "
+              f"({100 * found / real:.1f} %)", file=sys.stderr)
+    return missing
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--sources", required=True, help="folder with the unpacked npm packages")
     parser.add_argument("--wordnet", default="/usr/share/wordnet")
+    parser.add_argument("--word-list", default="/usr/share/dict/american-english",
+                        help="spelling list telling real words from names (Debian wamerican)")
     parser.add_argument("--out", required=True, help="data/dictionary folder")
     parser.add_argument("--code-table", required=True, help="data/phonetic/kk-code.tsv")
     args = parser.parse_args()
@@ -259,10 +332,8 @@ def main():
     entries = builder.build()
     freq = builder.lemma_frequency(entries)
     write_vezed(entries, os.path.join(args.out, "vezed.tsv.gz"))
-    ranked, missing = coverage_report(builder, entries)
-    print(f"vezed: {len(entries)} headwords; {len(ranked) - len(missing)} of the {len(ranked)} "
-          f"most frequent film words covered", file=sys.stderr)
-    print("not covered: " + " ".join(missing), file=sys.stderr)
+    print(f"vezed: {len(entries)} headwords", file=sys.stderr)
+    print("not found: " + " ".join(coverage_report(builder, entries)), file=sys.stderr)
 
     def inflected(word):  # fruits, kidding: the test inflects base words itself
         return any(b != word and b in entries for b in base_forms(word, builder.wordnet))

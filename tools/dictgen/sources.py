@@ -50,16 +50,20 @@ def read_cmudict(path):
 
 
 def read_subtlex(path):
-    """Lower-case word -> count in the SUBTLEXus film-subtitle corpus."""
+    """SUBTLEXus film-subtitle words, most frequent first, as (word in its most used letter case,
+    count)."""
     with open(path, encoding="utf-8") as f:
-        data = json.load(f)
-    freq = defaultdict(int)
-    for item in data:
-        freq[item["word"].lower()] += item["count"]
-    return freq
+        return [(item["word"], item["count"]) for item in json.load(f)]
+
+
+def read_word_list(path):
+    """The words of a spelling list, one a line (names capitalised)."""
+    with open(path, encoding="utf-8") as f:
+        return {line.strip() for line in f}
 
 
 WORDNET_POS = {"noun": "n", "verb": "v", "adj": "adj", "adv": "adv"}
+_SYNSET_POS = {"n": "n", "v": "v", "a": "adj", "s": "adj", "r": "adv"}
 _SENSE_KEY_POS = {"1": "n", "2": "v", "3": "adj", "4": "adv", "5": "adj"}
 
 
@@ -68,13 +72,33 @@ class WordNet:
 
     def __init__(self, folder):
         self.pos = defaultdict(dict)  # lemma -> {pos: number of synsets}
+        self.synsets = defaultdict(dict)  # lemma -> {pos: synset offsets, most used first}
         for name, pos in WORDNET_POS.items():
             with open(os.path.join(folder, "index." + name), encoding="utf-8") as f:
                 for line in f:
                     if line.startswith(" "):
                         continue
                     fields = line.split()
-                    self.pos[fields[0]][pos] = int(fields[2])
+                    count = int(fields[2])
+                    self.pos[fields[0]][pos] = count
+                    self.synsets[fields[0]][pos] = fields[-count:]
+        self.members = {}  # (pos, offset) -> lemmas of the synset
+        self.links = {}  # (pos, offset) -> its pointers to other synsets
+        for name, pos in WORDNET_POS.items():
+            with open(os.path.join(folder, "data." + name), encoding="utf-8") as f:
+                for line in f:
+                    if not line[0].isdigit():
+                        continue
+                    fields = line.split(" | ")[0].split()
+                    words = int(fields[3], 16)
+                    self.members[pos, fields[0]] = [
+                        re.sub(r"\(.*\)$", "", w).lower() for w in fields[4:4 + 2 * words:2]]
+                    at = 4 + 2 * words
+                    # (symbol, pos, offset, source word, target word); words number from 1, 0 = all
+                    self.links[pos, fields[0]] = [
+                        (fields[i], _SYNSET_POS[fields[i + 2]], fields[i + 1],
+                         int(fields[i + 3][:2], 16), int(fields[i + 3][2:], 16))
+                        for i in range(at + 1, at + 1 + 4 * int(fields[at]), 4)]
         self.tagged = defaultdict(lambda: defaultdict(int))  # lemma -> pos -> tagged occurrences
         with open(os.path.join(folder, "cntlist.rev"), encoding="utf-8") as f:
             for line in f:
@@ -87,6 +111,18 @@ class WordNet:
                 for line in f:
                     form, *bases = line.split()
                     self.exceptions[form] += [(b, pos) for b in bases]
+
+    def related(self, lemma, pos, all_synsets=False):
+        """(lemma, pos) pairs close in meaning to a lemma used as pos, closest first: the other
+        lemmas of its most used synset (or of all its synsets), then the words derived from it or
+        it from (completion: complete)."""
+        synsets = [(pos, o) for o in self.synsets.get(lemma, {}).get(pos, [])]
+        close = [(w, pos) for s in synsets[:None if all_synsets else 1] for w in self.members[s]]
+        for synset in synsets:
+            number = self.members[synset].index(lemma) + 1
+            close += [(self.members[p, o][target - 1], p) for symbol, p, o, source, target
+                      in self.links[synset] if symbol == "+" and source == number]
+        return [(w, p) for w, p in dict.fromkeys(close) if w != lemma]
 
     def pos_weights(self, lemma):
         """pos -> weight, most used first: tagged occurrences, then number of senses."""

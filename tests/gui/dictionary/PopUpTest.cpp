@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QRubberBand>
 #include <QTest>
+#include <algorithm>
 
 using namespace tavora;
 
@@ -232,6 +233,38 @@ private slots:
         QVERIFY(!dictionary_.ShowWordMeaning("qwzx"));
         QVERIFY(!shown->isVisible());
         QCOMPARE(dictionary_.LastWord(), QByteArray("watch"));
+    }
+
+    // Film words: an irregular form, a plural and words only a related headword explains, each
+    // with its transcription. With TAVORA_POPUP_PNG set, each is saved beside it as
+    // <name>.<word>.png.
+    void filmWordsShowTheirHeadwordsEntry() {
+        QWidget console;
+        CreateDictionaryPopups(&console);
+        const struct {
+            const char* clicked;
+            const char* headword;
+            const char* meaningPart;
+        } cases[] = {
+            {"went", "go", "去"},
+            {"decades", "decade", "年代"},
+            {"madness", "madness", "瘋"},
+            {"Children's", "children", "孩"},
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(ShowWordMeaning(c.clicked), c.clicked);
+            QCOMPARE(LastWord, QByteArray(c.headword));
+            QVERIFY2(LastMeaning.contains(UnicodeToBig5(QString::fromUtf8(c.meaningPart))),
+                     c.clicked);
+            const std::span<const TextRun> runs = PopUp()->outMean->Runs();
+            QVERIFY(
+                std::ranges::any_of(runs, [](const TextRun& run) { return run.Font != nullptr; }));
+            if (qEnvironmentVariableIsSet("TAVORA_POPUP_PNG")) {
+                const QString path = qEnvironmentVariable("TAVORA_POPUP_PNG") + "." + c.clicked;
+                QVERIFY(PopUp()->grab().toImage().save(path + ".png"));
+            }
+            PopUp()->close();
+        }
     }
 };
 

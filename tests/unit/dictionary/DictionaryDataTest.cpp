@@ -5,9 +5,11 @@
 #include "platform/Big5.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace tavora {
@@ -116,6 +118,31 @@ TEST_F(VezedTest, CommonWordsHaveLabelTranscriptionAndTraditionalMeaning) {
             found = found || (chinese && meaning.contains(QString::fromUtf8(chinese)));
         EXPECT_TRUE(found) << meaning.toStdString();
     }
+}
+
+// A meaning taken from a related headword ends with "（見 headword）"; that headword must exist and
+// have a meaning of its own.
+TEST_F(VezedTest, DerivedMeaningsNameAHeadwordOfTheirOwn) {
+    std::map<QByteArray, QByteArray> entries; // headword -> entry text
+    for (const std::vector<QByteArray>& row : vezed->rows)
+        entries[row[0]] = row[1];
+    const QRegularExpression derived(QStringLiteral("（見 ([A-Za-z' -]+)）$"));
+    const QByteArray mark = UnicodeToBig5(QStringLiteral("（見 "));
+    int count = 0;
+    for (const auto& [word, entry] : entries) {
+        for (const Sense& sense : Senses(entry)) {
+            const QRegularExpressionMatch m = derived.match(Big5ToUnicode(sense.meaning));
+            if (!m.hasMatch())
+                continue;
+            ++count;
+            const auto source = entries.find(m.captured(1).toLatin1());
+            ASSERT_NE(source, entries.end()) << word.toStdString();
+            EXPECT_NE(source->first, word);
+            EXPECT_FALSE(source->second.contains(mark))
+                << word.toStdString() << " from " << source->first.toStdString();
+        }
+    }
+    EXPECT_GT(count, 100); // the film words CC-CEDICT does not explain
 }
 
 TEST(ListenDataTest, EveryWordListsThreeOtherRecords) {

@@ -23,9 +23,27 @@ TEST_F(ShippedDictionaryTest, InflectedWordsReachTheirHeadwordAndItsEntry) {
         const char* meaningPart; // a Traditional Chinese character the entry must hold
     };
     const Case cases[] = {
-        {"watches", "watch", "錶"}, {"Watches.", "watch", "看"}, {"carries", "carry", "帶"},
-        {"making", "make", "做"},   {"boxes", "box", "盒"},      {"played", "play", "玩"},
-        {"flies", "fly", "飛"},     {"water", "water", "水"},
+        {"watches", "watch", "錶"},
+        {"Watches.", "watch", "看"},
+        {"carries", "carry", "帶"},
+        {"making", "make", "做"},
+        {"boxes", "box", "盒"},
+        {"played", "play", "玩"},
+        {"flies", "fly", "飛"},
+        {"water", "water", "水"},
+        {"decades", "decade", "年代"},
+        // irregular forms, unless they are headwords of their own
+        {"went", "go", "去"},
+        {"mice", "mouse", "鼠"},
+        {"stopped", "stop", "停"},
+        {"Lay", "lay", "放"},
+        {"children", "children", "孩"},
+        // possessives
+        {"father's", "father", "父"},
+        {"children's", "children", "孩"},
+        // film words that only a related headword explains
+        {"madness", "madness", "瘋"},
+        {"lab", "lab", "實驗"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(FindAnyForm(*engine_, c.clicked)) << c.clicked;

@@ -2,6 +2,8 @@
 
 #include "DictionaryFixture.h"
 
+#include <algorithm>
+
 namespace tavora::test {
 namespace {
 
@@ -79,6 +81,42 @@ TEST(WordFormsTest, Inflections) {
     }
 }
 
+TEST(WordFormsTest, IrregularBases) {
+    using Bases = std::vector<std::string_view>;
+    const struct {
+        const char* word;
+        Bases bases;
+    } cases[] = {
+        {"went", {"go"}},
+        {"Went.", {"go"}},
+        {"children", {"child"}},
+        {"mice", {"mouse"}},
+        {"lay", {"lie"}},
+        {"better", {"good", "well"}},
+        {"stopped", {"stop"}},
+        {"men-o'-war", {"man-of-war"}},
+        {"walked", {}},
+        {"go", {}},
+        {"wentx", {}},
+        {"", {}},
+        {".", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IrregularBases(c.word), c.bases) << c.word;
+}
+
+TEST(WordFormsTest, IrregularFormsAreSortedSingleWordsOfWordNet) {
+    const auto forms = IrregularForms();
+    ASSERT_GT(forms.size(), 5000u); // four exception lists of WordNet 3.0
+    EXPECT_TRUE(std::ranges::is_sorted(forms, {}, &TIrregularForm::form));
+    for (const TIrregularForm& f : forms) {
+        EXPECT_EQ(f.form.find_first_of("_ ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string_view::npos)
+            << f.form;
+        EXPECT_NE(f.form, f.base);
+        EXPECT_FALSE(f.base.empty()) << f.form;
+    }
+}
+
 using FindAnyFormTest = DictionaryTest;
 
 TEST_F(FindAnyFormTest, FindsTheFirstCandidateThatIsAHeadword) {
@@ -87,9 +125,33 @@ TEST_F(FindAnyFormTest, FindsTheFirstCandidateThatIsAHeadword) {
         const char* word;
         const char* headword; // nullptr: no form is known
     } cases[] = {
-        {"Watches.", "watch"}, {"tried", "try"},   {"flies", "fly"},     {"boxes", "box"},
-        {"making", "make"},    {"Played", "play"}, {"bed", "bed"},       {"US", "US"},
-        {"taxis", "taxi"},     {"xyzzy", nullptr}, {"stopped", nullptr},
+        {"Watches.", "watch"},
+        {"tried", "try"},
+        {"flies", "fly"},
+        {"boxes", "box"},
+        {"making", "make"},
+        {"Played", "play"},
+        {"bed", "bed"},
+        {"US", "US"},
+        {"taxis", "taxi"},
+        {"xyzzy", nullptr},
+        {"xyzzied", nullptr},
+        // irregular forms, after the rules found nothing
+        {"stopped", "stop"},
+        {"Ran", "run"},
+        {"saw.", "see"},
+        {"were", "be"},
+        {"flown", "fly"},
+        {"running", "run"},
+        {"bedding", "bed"},
+        {"went", nullptr},
+        // possessives, after everything else
+        {"watch's", "watch"},
+        {"Boxes'", "box"},
+        {"zoo's.", "zoo"},
+        {"ran's", "run"},
+        {"'s", nullptr},
+        {"xyzzy's", nullptr},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FindAnyForm(*engine_, c.word), c.headword != nullptr) << c.word;

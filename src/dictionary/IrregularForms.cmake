@@ -1,0 +1,31 @@
+# Writes the irregular forms of WordNet's exception lists (went -> go, children -> child) as C++
+# initialisers {"form", "base"}, sorted by form, for the word-form lookup.
+# Usage: cmake -DWORDNET_DIR=<folder with noun.exc ...> -DOUTPUT=<file> -P IrregularForms.cmake
+set(pairs "")
+foreach(part noun verb adj adv)
+  file(STRINGS ${WORDNET_DIR}/${part}.exc lines)
+  foreach(line IN LISTS lines)
+    string(REPLACE " " ";" words "${line}")
+    list(POP_FRONT words form)
+    # Clicked words are single words: phrases (sea_cows) cannot be clicked.
+    if(form MATCHES "_")
+      continue()
+    endif()
+    foreach(base IN LISTS words)
+      if(NOT base MATCHES "_" AND NOT base STREQUAL form)
+        # A blank sorts before every letter, so "form base" sorts by form first.
+        list(APPEND pairs "${form} ${base}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES pairs)
+list(SORT pairs)
+set(text "// Generated from WordNet 3.0's exception lists by IrregularForms.cmake.\n")
+foreach(pair IN LISTS pairs)
+  string(REPLACE " " "\", \"" pair "${pair}")
+  string(APPEND text "{\"${pair}\"},\n")
+endforeach()
+file(WRITE ${OUTPUT}.tmp "${text}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)
