@@ -38,6 +38,7 @@ class FixedClock : public FilmClock {
 public:
     double CurrentPosition() const override { return position; }
     void SetCurrentPosition(double seconds) override { position = seconds; }
+    double FrameDuration() const override { return 0; }
     double position = 0;
 };
 

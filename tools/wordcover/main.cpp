@@ -108,7 +108,7 @@ Coverage Measure(TSearchEngine& engine, const std::map<std::string, bool>& words
         ++coverage.real;
         if (!FindAnyForm(engine, word))
             coverage.missing.push_back(word);
-        else if (const std::string headword = engine.ReadField(WordField);
+        else if (const std::string headword = engine.ReadField(engine.WordField);
                  std::ranges::none_of(FormCandidates(word), [&](const std::string& form) {
                      return EqualsIgnoringCase(form, headword);
                  }))
@@ -133,7 +133,7 @@ int CheckIrregularForms(TSearchEngine& engine) {
             lost.push_back(word);
             continue;
         }
-        const std::string reached = LowerCaseBig5(engine.ReadField(WordField));
+        const std::string reached = LowerCaseBig5(engine.ReadField(engine.WordField));
         if (reached == word)
             ++toItself;
         else if (std::ranges::find(bases, reached) != bases.end())

@@ -240,7 +240,7 @@ private slots:
     // <name>.<word>.png.
     void filmWordsShowTheirHeadwordsEntry() {
         QWidget console;
-        CreateDictionaryPopups(&console);
+        dictionary_.CreatePopups(&console);
         const struct {
             const char* clicked;
             const char* headword;
@@ -252,18 +252,19 @@ private slots:
             {"Children's", "children", "孩"},
         };
         for (const auto& c : cases) {
-            QVERIFY2(ShowWordMeaning(c.clicked), c.clicked);
-            QCOMPARE(LastWord, QByteArray(c.headword));
-            QVERIFY2(LastMeaning.contains(UnicodeToBig5(QString::fromUtf8(c.meaningPart))),
-                     c.clicked);
-            const std::span<const TextRun> runs = PopUp()->outMean->Runs();
+            QVERIFY2(dictionary_.ShowWordMeaning(c.clicked), c.clicked);
+            QCOMPARE(dictionary_.LastWord(), QByteArray(c.headword));
+            QVERIFY2(
+                dictionary_.LastMeaning().contains(UnicodeToBig5(QString::fromUtf8(c.meaningPart))),
+                c.clicked);
+            const std::span<const TextRun> runs = dictionary_.PopUp()->outMean->Runs();
             QVERIFY(
                 std::ranges::any_of(runs, [](const TextRun& run) { return run.Font != nullptr; }));
             if (qEnvironmentVariableIsSet("TAVORA_POPUP_PNG")) {
                 const QString path = qEnvironmentVariable("TAVORA_POPUP_PNG") + "." + c.clicked;
-                QVERIFY(PopUp()->grab().toImage().save(path + ".png"));
+                QVERIFY(dictionary_.PopUp()->grab().toImage().save(path + ".png"));
             }
-            PopUp()->close();
+            dictionary_.PopUp()->close();
         }
     }
 };
