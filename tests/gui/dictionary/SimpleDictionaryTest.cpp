@@ -237,8 +237,10 @@ private slots:
     void anUnknownWordOpensTheWindowWithItTypedAndCloseForgetsIt() {
         QVERIFY(!SimpleDictionary());
         ShowSimpleDictionary("qwzx");
-        QPointer<TfrmEZMain> first = SimpleDictionary();
-        QVERIFY(first && first->isVisible());
+        // Checked through the raw pointer: for the compiler each read of a QPointer may be null.
+        TfrmEZMain* shown = SimpleDictionary();
+        QPointer<TfrmEZMain> first = shown;
+        QVERIFY(shown && shown->isVisible());
         QCOMPARE(first->inKeyin->text(), QString("qwzx"));
         QCOMPARE(PageLines(*first), Page(Previous, 15, 24, Next)); // from "re-cover"
 
@@ -255,8 +257,9 @@ private slots:
     void theDictionaryMakesTheWindowHiddenAndReleasesIt() {
         InstallSimpleDictionaryHooks();
         DictionaryStartHooks.CreateSimpleDictionary();
-        QPointer<TfrmEZMain> made = SimpleDictionary();
-        QVERIFY(made && !made->isVisible());
+        TfrmEZMain* created = SimpleDictionary();
+        QPointer<TfrmEZMain> made = created;
+        QVERIFY(created && !created->isVisible());
         DictionaryStartHooks.CreateSimpleDictionary();
         QCOMPARE(SimpleDictionary(), made.data());
         DictionaryStartHooks.ReleaseSimpleDictionary();
