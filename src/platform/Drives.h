@@ -22,7 +22,9 @@ struct DirectoryEntry {
 
 // Logical drives and directory search. "c" is "/"; CD-ROM drives are the iso9660/udf mounts
 // lettered from "d" in mount order. $TAVORA_DRIVES ("d=/srv/disc1:cdrom;e=/srv/x:fixed") replaces
-// the whole list when set.
+// the whole list when set. A drive may stand for a disc image ("d=/srv/film.cue:cdrom"): paths
+// under the image's path are its ISO 9660 directory (see ImagePath), and reading those folders
+// throws DiscImageError for an image that cannot be read.
 class Drives {
 public:
     static QList<Drive> List();
