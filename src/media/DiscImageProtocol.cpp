@@ -55,7 +55,10 @@ int OpenFileOfImage(void*, char* uri, mpv_stream_cb_info* info) {
     try {
         auto open = std::make_unique<OpenFile>();
         open->image = DiscImage::Open(inImage->image);
-        const std::optional<ImageFile> file = open->image->Find(inImage->inner);
+        const std::optional<QString> inner =
+            inImage->inner == "/" ? open->image->FilmPath() : inImage->inner;
+        const std::optional<ImageFile> file =
+            inner ? open->image->Find(*inner) : std::optional<ImageFile>();
         if (!file)
             return MPV_ERROR_LOADING_FAILED;
         open->file = *file;

@@ -84,6 +84,15 @@ std::optional<ImageFile> DiscImage::Find(const QString& filePath) const {
     return std::nullopt;
 }
 
+std::optional<QString> DiscImage::FilmPath() const {
+    for (const QString folder : {"/MPEGAV", ""}) {
+        for (const DirectoryEntry& entry : Entries(folder).value_or(QList<DirectoryEntry>()))
+            if (!entry.isDirectory && entry.name.endsWith(".dat", Qt::CaseInsensitive))
+                return folder + "/" + entry.name;
+    }
+    return std::nullopt;
+}
+
 int64_t DiscImage::Read(const ImageFile& file, int64_t offset, char* buffer, int64_t size) const {
     const int64_t payload = file.form2 ? Form2Size : Form1Size;
     size = std::clamp<int64_t>(file.dataSize - offset, 0, size);
@@ -130,6 +139,8 @@ std::optional<QList<DiscImage::RawEntry>> Collect(CdioISO9660FileList_t* list, F
     CdioListNode_t* node;
     _CDIO_LIST_FOREACH(node, list) {
         const auto* stat = static_cast<const iso9660_stat_t*>(_cdio_list_node_data(node));
+        if (!stat) // a damaged directory can leave libcdio without a record here
+            continue;
         const QString name = ShownName(stat->filename);
         if (name.isEmpty() || name == "." || name == "..")
             continue;

@@ -233,4 +233,11 @@ QList<DirectoryEntry> Drives::FindEntries(const QString& folder, const QString& 
     return found;
 }
 
+bool Drives::IsFile(const QString& path) {
+    const std::optional<ImagePath> inImage = ImagePath::Of(path);
+    if (inImage && inImage->inner != QLatin1String("/"))
+        return DiscImage::Open(inImage->image)->Find(inImage->inner).has_value();
+    return QFileInfo(path).isFile();
+}
+
 } // namespace tavora

@@ -42,6 +42,8 @@ public:
     // Entries of a folder whose names match the wildcard pattern ("*.dat", "avseq??.*") without
     // case, files and folders alike (not "." and ".."), in the order the file system returns them.
     static QList<DirectoryEntry> FindEntries(const QString& folder, const QString& pattern);
+    // Whether the native path names a file, on disk or inside a disc image.
+    static bool IsFile(const QString& path);
 };
 
 } // namespace tavora

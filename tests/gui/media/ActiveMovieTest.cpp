@@ -142,6 +142,7 @@ private slots:
         QTest::newRow("MPEG-1") << "film.mpg" << 3.0 << true;
         QTest::newRow("Video CD RIFF CDXA") << "vcd.dat" << 2.0 << true;
         QTest::newRow("track of a Video CD image") << "vcd.cue/MPEGAV/AVSEQ02.DAT" << 2.0 << true;
+        QTest::newRow("whole Video CD image") << "vcd.bin" << 2.0 << true;
         QTest::newRow("AVI") << "film.avi" << 3.0 << true;
         QTest::newRow("QuickTime") << "film.mov" << 3.0 << true;
         QTest::newRow("Wave") << "tone.wav" << 2.0 << false;
@@ -419,7 +420,8 @@ private slots:
         QTest::newRow("not a film") << Fixture("not-a-film.dat");
         QTest::newRow("missing") << Fixture("no-such-film.mpg");
         QTest::newRow("missing in an image") << Fixture("vcd.cue/MPEGAV/AVSEQ09.DAT");
-        QTest::newRow("data CD image") << Fixture("data.iso/README.TXT");
+        QTest::newRow("file of a data CD image") << Fixture("data.iso/README.TXT");
+        QTest::newRow("data CD image without a film") << Fixture("data.iso");
     }
     void unplayableFileRaisesError613() {
         QFETCH(QString, file);

@@ -94,6 +94,18 @@ TEST(DiscImage, ReadsAnIsoImageOfADataCd) {
     EXPECT_EQ(ReadFile(*disc, *notes), ReadAll(Fixtures + "/data/DOCS/NOTES.TXT"));
 }
 
+TEST(DiscImage, AWholeImageOpensAsItsFilm) {
+    struct Case {
+        const char* image;
+        std::optional<QString> film;
+    };
+    const Case cases[] = {{"vcd.cue", QString("/MPEGAV/AVSEQ01.DAT")}, {"data.iso", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        EXPECT_EQ(DiscImage::Open(Fixtures + "/" + c.image)->FilmPath(), c.film);
+    }
+}
+
 class DamagedImage : public ::testing::Test {
 protected:
     // A copy of the Video CD image with its .bin cut to the given number of bytes (-1: whole)
@@ -176,6 +188,10 @@ TEST(DiscImage, AnImageMadeADriveListsItsFiles) {
     EXPECT_EQ(Names(Drives::FindEntries(cue + "/MPEGAV", "avseq??.*")),
               QStringList({"AVSEQ01.DAT", "AVSEQ02.DAT"}));
     EXPECT_TRUE(Drives::FindEntries(cue + "/MPEGAV", "*.mpg").isEmpty());
+    EXPECT_TRUE(Drives::IsFile(cue + "/mpegav/avseq02.dat"));
+    EXPECT_FALSE(Drives::IsFile(cue + "/MPEGAV"));
+    EXPECT_FALSE(Drives::IsFile(cue + "/MPEGAV/AVSEQ03.DAT"));
+    EXPECT_TRUE(Drives::IsFile(cue));
     qputenv("TAVORA_DRIVES", saved);
 }
 
