@@ -3,11 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cdio/bytesex.h>
 #include <cdio/cdio.h>
 #include <cdio/iso9660.h>
 #include <cdio/logging.h>
-#include <cdio/xa.h>
 #include <cstring>
 #include <vector>
 
@@ -19,18 +17,20 @@ constexpr int64_t Form2Size = M2F2_SECTOR_SIZE; // 2324
 constexpr int64_t RawSectorSize = CDIO_CD_FRAMESIZE_RAW;
 constexpr int64_t RiffHeaderSize = 44;
 
+ImageFile FileOf(const IsoRecord& record) {
+    ImageFile file;
+    file.firstSector = record.extent;
+    file.form2 = record.form2;
+    // The directory gives Form 2 files in 2,048-byte blocks, one a sector.
+    file.sectors = (record.size + Form1Size - 1) / Form1Size;
+    file.dataSize = file.form2 ? file.sectors * Form2Size : record.size;
+    file.listedSize = file.form2 ? RiffHeaderSize + file.sectors * RawSectorSize : record.size;
+    return file;
+}
+
 // libcdio writes its warnings about damaged images to standard error; the reader reports them
 // itself, naming the image.
 void QuietLog(cdio_log_level_t, const char*) {}
-
-QString ShownName(const char* raw) {
-    QString name = QFile::decodeName(raw);
-    if (const qsizetype version = name.lastIndexOf(';'); version >= 0)
-        name.truncate(version);
-    if (name.endsWith('.'))
-        name.chop(1);
-    return name;
-}
 
 } // namespace
 
@@ -43,32 +43,49 @@ bool DiscImage::IsImageName(const QString& path) {
     return suffix == "cue" || suffix == "bin" || suffix == "nrg" || suffix == "iso";
 }
 
-std::optional<QList<DiscImage::RawEntry>> DiscImage::Walk(const QString& path) const {
-    QByteArray rawPath = "/";
-    std::optional<QList<RawEntry>> folder = ReadDirectory(rawPath);
-    if (!folder)
-        Fail("its ISO 9660 directory is missing or damaged");
+QList<IsoRecord> DiscImage::ReadDirectory(const IsoRecord& folder) const {
+    // A directory of more than this is no Video CD's; a damaged size must not read the disc.
+    constexpr int64_t MostBlocks = 256;
+    const int64_t blocks = (folder.size + Form1Size - 1) / Form1Size;
+    if (blocks > MostBlocks)
+        Fail("its ISO 9660 directory is damaged");
+    QByteArray bytes(blocks * Form1Size, '\0');
+    for (int64_t block = 0; block < blocks; ++block)
+        if (!ReadSector(int32_t(folder.extent + block), false, bytes.data() + block * Form1Size))
+            Fail("its ISO 9660 directory lies past the image's end or cannot be read");
+    const auto records = IsoDirectory::Records(bytes);
+    if (!records)
+        Fail("its ISO 9660 directory is damaged");
+    return *records;
+}
+
+std::optional<QList<IsoRecord>> DiscImage::Walk(const QString& path) const {
+    QByteArray descriptor(Form1Size, '\0');
+    std::optional<IsoRecord> root;
+    if (ReadSector(IsoDirectory::VolumeDescriptorSector, false, descriptor.data()))
+        root = IsoDirectory::Root(descriptor);
+    if (!root)
+        Fail("it holds no ISO 9660 file system");
+    QList<IsoRecord> folder = ReadDirectory(*root);
     for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
-        if (!folder)
-            return std::nullopt;
-        const auto match = std::find_if(folder->begin(), folder->end(), [&](const RawEntry& e) {
-            return e.entry.name.compare(part, Qt::CaseInsensitive) == 0;
+        const auto match = std::find_if(folder.begin(), folder.end(), [&](const IsoRecord& r) {
+            return r.isDirectory && r.name.compare(part, Qt::CaseInsensitive) == 0;
         });
-        if (match == folder->end())
+        if (match == folder.end())
             return std::nullopt;
-        rawPath += match->rawName + "/";
-        folder = match->entry.isDirectory ? ReadDirectory(rawPath) : std::nullopt;
+        folder = ReadDirectory(*match);
     }
     return folder;
 }
 
 std::optional<QList<DirectoryEntry>> DiscImage::Entries(const QString& folder) const {
-    const auto raw = Walk(folder);
-    if (!raw)
+    const auto records = Walk(folder);
+    if (!records)
         return std::nullopt;
     QList<DirectoryEntry> entries;
-    for (const RawEntry& entry : *raw)
-        entries.append(entry.entry);
+    for (const IsoRecord& record : *records)
+        entries.append(
+            {record.name, record.isDirectory ? 0 : FileOf(record).listedSize, record.isDirectory});
     return entries;
 }
 
@@ -78,9 +95,9 @@ std::optional<ImageFile> DiscImage::Find(const QString& filePath) const {
     const auto folder = Walk(parent);
     if (!folder)
         return std::nullopt;
-    for (const RawEntry& entry : *folder)
-        if (!entry.entry.isDirectory && entry.entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            return entry.file;
+    for (const IsoRecord& record : *folder)
+        if (!record.isDirectory && record.name.compare(name, Qt::CaseInsensitive) == 0)
+            return FileOf(record);
     return std::nullopt;
 }
 
@@ -114,45 +131,6 @@ int64_t DiscImage::Read(const ImageFile& file, int64_t offset, char* buffer, int
 
 namespace {
 
-ImageFile FileOf(const iso9660_stat_t& stat) {
-    ImageFile file;
-    file.firstSector = stat.lsn;
-    file.form2 = stat.b_xa && (uint16_from_be(stat.xa.attributes) & XA_ATTR_MODE2FORM2);
-    if (file.form2) {
-        file.sectors = stat.secsize;
-        file.dataSize = file.sectors * Form2Size;
-        file.listedSize = RiffHeaderSize + file.sectors * RawSectorSize;
-    } else {
-        file.sectors = (int64_t(stat.size) + Form1Size - 1) / Form1Size;
-        file.dataSize = stat.size;
-        file.listedSize = stat.size;
-    }
-    return file;
-}
-
-// Copies libcdio's list of directory records, then frees it; nothing for a missing folder.
-template <typename Free>
-std::optional<QList<DiscImage::RawEntry>> Collect(CdioISO9660FileList_t* list, Free free) {
-    if (!list)
-        return std::nullopt;
-    QList<DiscImage::RawEntry> entries;
-    CdioListNode_t* node;
-    _CDIO_LIST_FOREACH(node, list) {
-        const auto* stat = static_cast<const iso9660_stat_t*>(_cdio_list_node_data(node));
-        if (!stat) // a damaged directory can leave libcdio without a record here
-            continue;
-        const QString name = ShownName(stat->filename);
-        if (name.isEmpty() || name == "." || name == "..")
-            continue;
-        const bool folder = stat->type == iso9660_stat_t::_STAT_DIR;
-        ImageFile file = FileOf(*stat);
-        entries.append({DirectoryEntry{name, folder ? 0 : file.listedSize, folder},
-                        QByteArray(stat->filename), file});
-    }
-    free(list);
-    return entries;
-}
-
 // .cue/.bin and .nrg images through libcdio's image drivers.
 class CdImage final : public DiscImage {
 public:
@@ -165,9 +143,6 @@ public:
     }
 
 protected:
-    std::optional<QList<RawEntry>> ReadDirectory(const QByteArray& rawPath) const override {
-        return Collect(iso9660_fs_readdir(cd_.get(), rawPath.constData()), iso9660_filelist_free);
-    }
     bool ReadSector(int32_t sector, bool form2, char* out) const override {
         if (sector < 0 || sector >= sectors_)
             return false;
@@ -209,9 +184,6 @@ public:
     ~IsoImage() override { iso9660_close(iso_); }
 
 protected:
-    std::optional<QList<RawEntry>> ReadDirectory(const QByteArray& rawPath) const override {
-        return Collect(iso9660_ifs_readdir(iso_, rawPath.constData()), iso9660_filelist_free);
-    }
     bool ReadSector(int32_t sector, bool form2, char* out) const override {
         return !form2 && sector >= 0 &&
                iso9660_iso_seek_read(iso_, out, sector, 1) == long(ISO_BLOCKSIZE);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Drives.h"
+#include "platform/IsoDirectory.h"
 
 #include <QList>
 #include <QString>
@@ -36,13 +37,6 @@ public:
     // Whether the name ends like a disc image (.cue, .bin, .nrg, .iso, without case).
     static bool IsImageName(const QString& path);
 
-    // A directory record as read, for the readers below.
-    struct RawEntry {
-        DirectoryEntry entry;
-        QByteArray rawName; // as the directory records it, with ";1"
-        ImageFile file;
-    };
-
     virtual ~DiscImage() = default;
     const QString& Path() const { return path_; }
 
@@ -63,14 +57,13 @@ protected:
     explicit DiscImage(QString path) : path_(std::move(path)) {}
     [[noreturn]] void Fail(const QString& what) const;
 
-    // The raw directory at the raw path; nothing when it does not exist.
-    virtual std::optional<QList<RawEntry>> ReadDirectory(const QByteArray& rawPath) const = 0;
     // The user data of one sector (2,048 or, for Form 2, 2,324 bytes); false when unreadable.
     virtual bool ReadSector(int32_t sector, bool form2, char* out) const = 0;
 
 private:
-    // The records of the folder at the path, matched without case.
-    std::optional<QList<RawEntry>> Walk(const QString& path) const;
+    // The records of the folder at the path, matched without case; nothing when there is none.
+    std::optional<QList<IsoRecord>> Walk(const QString& path) const;
+    QList<IsoRecord> ReadDirectory(const IsoRecord& folder) const;
 
     QString path_;
 };
