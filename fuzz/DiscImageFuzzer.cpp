@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const auto disc = DiscImage::Open(image);
         ReadTree(*disc, "", 0);
-        disc->FilmPath();
+        disc->FilmPaths();
     } catch (const DiscImageError& error) {
         fuzz::Require(QString(error.what()).startsWith(image));
     }

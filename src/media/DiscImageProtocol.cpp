@@ -55,10 +55,9 @@ int OpenFileOfImage(void*, char* uri, mpv_stream_cb_info* info) {
     try {
         auto open = std::make_unique<OpenFile>();
         open->image = DiscImage::Open(inImage->image);
-        const std::optional<QString> inner =
-            inImage->inner == "/" ? open->image->FilmPath() : inImage->inner;
-        const std::optional<ImageFile> file =
-            inner ? open->image->Find(*inner) : std::optional<ImageFile>();
+        const QString inner =
+            inImage->inner == "/" ? open->image->FilmPaths().value(0) : inImage->inner;
+        const std::optional<ImageFile> file = open->image->Find(inner);
         if (!file)
             return MPV_ERROR_LOADING_FAILED;
         open->file = *file;

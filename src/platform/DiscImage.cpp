@@ -101,13 +101,16 @@ std::optional<ImageFile> DiscImage::Find(const QString& filePath) const {
     return std::nullopt;
 }
 
-std::optional<QString> DiscImage::FilmPath() const {
+QStringList DiscImage::FilmPaths() const {
     for (const QString folder : {"/MPEGAV", ""}) {
+        QStringList films;
         for (const DirectoryEntry& entry : Entries(folder).value_or(QList<DirectoryEntry>()))
             if (!entry.isDirectory && entry.name.endsWith(".dat", Qt::CaseInsensitive))
-                return folder + "/" + entry.name;
+                films << folder + "/" + entry.name;
+        if (!films.isEmpty())
+            return films;
     }
-    return std::nullopt;
+    return {};
 }
 
 int64_t DiscImage::Read(const ImageFile& file, int64_t offset, char* buffer, int64_t size) const {

@@ -46,9 +46,9 @@ public:
     std::optional<QList<DirectoryEntry>> Entries(const QString& folder) const;
     // The file at the path inside the image, matched without case; nothing when there is none.
     std::optional<ImageFile> Find(const QString& filePath) const;
-    // The path of the disc's film, how a whole image opens: the first ".dat" file of "/MPEGAV",
-    // else of the root; nothing for a disc without one.
-    std::optional<QString> FilmPath() const;
+    // The paths of the disc's films in directory order: the ".dat" files of "/MPEGAV", else of
+    // the root; a whole image opens as the first. Empty for a disc without films.
+    QStringList FilmPaths() const;
     // Copies up to size bytes of the file's user data from offset; fewer at its end. Throws
     // DiscImageError when a sector lies past the image's end or cannot be read.
     int64_t Read(const ImageFile& file, int64_t offset, char* buffer, int64_t size) const;

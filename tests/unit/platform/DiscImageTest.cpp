@@ -97,12 +97,13 @@ TEST(DiscImage, ReadsAnIsoImageOfADataCd) {
 TEST(DiscImage, AWholeImageOpensAsItsFilm) {
     struct Case {
         const char* image;
-        std::optional<QString> film;
+        QStringList films;
     };
-    const Case cases[] = {{"vcd.cue", QString("/MPEGAV/AVSEQ01.DAT")}, {"data.iso", std::nullopt}};
+    const Case cases[] = {{"vcd.cue", {"/MPEGAV/AVSEQ01.DAT", "/MPEGAV/AVSEQ02.DAT"}},
+                          {"data.iso", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.image);
-        EXPECT_EQ(DiscImage::Open(Fixtures + "/" + c.image)->FilmPath(), c.film);
+        EXPECT_EQ(DiscImage::Open(Fixtures + "/" + c.image)->FilmPaths(), c.films);
     }
 }
 
