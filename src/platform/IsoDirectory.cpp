@@ -64,9 +64,10 @@ std::optional<QList<IsoRecord>> IsoDirectory::Records(const QByteArray& blocks) 
             const std::optional<IsoRecord> record = RecordAt(bytes + at, length);
             if (!record)
                 return std::nullopt;
-            // "." and ".." are named by the bytes 0 and 1.
+            // "." and ".." are named by the bytes 0 and 1; a damaged name that no path can reach
+            // (empty, or with a "/") is left out.
             const bool selfOrParent = bytes[at + 32] == 1 && bytes[at + RecordHeaderSize] <= 1;
-            if (!selfOrParent)
+            if (!selfOrParent && !record->name.isEmpty() && !record->name.contains('/'))
                 records.append(*record);
             at += length;
         }

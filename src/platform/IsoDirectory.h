@@ -27,7 +27,8 @@ public:
     // The root directory's record from the primary volume descriptor; nothing when the block is
     // not one.
     static std::optional<IsoRecord> Root(const QByteArray& volumeDescriptor);
-    // The records of a directory's blocks, without "." and ".."; nothing when a record is damaged.
+    // The records of a directory's blocks, without "." and ".." and names no path can reach;
+    // nothing when a record overruns its block.
     static std::optional<QList<IsoRecord>> Records(const QByteArray& blocks);
 };
 

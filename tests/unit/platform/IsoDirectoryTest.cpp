@@ -41,7 +41,9 @@ TEST(IsoDirectory, ReadsRecordsWithTheirXaForm) {
         Block({Record(QByteArray(1, '\0'), 20, 2048, true),
                Record(QByteArray(1, '\1'), 18, 2048, true),
                Record("AVSEQ01.DAT;1", 450, 4002 * 2048, false, 0x1555),
-               Record("README.TXT;1", 30, 26, false, 0x0555), Record("DOCS", 40, 2048, true)}) +
+               Record("README.TXT;1", 30, 26, false, 0x0555), Record("DOCS", 40, 2048, true),
+               // Names no path can reach are left out.
+               Record(";1", 50, 1, false), Record("A/B;1", 51, 1, false)}) +
         Block({Record("SECOND.DAT;1", 99, 10, false)});
     const auto records = IsoDirectory::Records(blocks);
     ASSERT_TRUE(records);
