@@ -19,7 +19,7 @@ join() { # join OUT FILE...
     first=0
   done
 }
-mkdir -p $out/{subtitle,srt,regedit,profile,xdb,entry,wordforms,package}
+mkdir -p $out/{subtitle,srt,regedit,profile,xdb,entry,wordforms,package,discimage}
 
 # Subtitles: each pair of SubRip fixtures, as SRT and as the timeline subtool makes from them.
 for en in tests/fixtures/subtitle/*_en.srt tests/fixtures/playwindow/*_en.srt; do
@@ -92,3 +92,13 @@ printf 'int main(void) { return 0; }\n' | cc -x c -Os -s -o "$work/tiny" -
 
 # Wave files for the engine's wave loader: a short silence.
 sox -n -r 8000 -c 1 -b 16 $out/xdb/silence.wav trim 0 0.002
+
+# Disc images from the media fixtures of build/ (the first byte picks .cue, .bin, .nrg or .iso):
+# the start of the Video CD's .bin (volume descriptors and directories) under a one-track cue
+# and alone, and the data CD's .iso.
+media=${tools%/tools}/fixtures/media
+head -c $((24 * 2352)) "$media/vcd.bin" >"$work/vcd-start.bin"
+cue='FILE "image.bin" BINARY\r\n  TRACK 01 MODE2/2352\r\n    INDEX 01 00:00:00\r\n'
+{ printf '\x00'"$cue"; printf '%s' "$separator"; cat "$work/vcd-start.bin"; } >$out/discimage/vcd-cue
+{ printf '\x01'; cat "$work/vcd-start.bin"; } >$out/discimage/vcd-bin
+{ printf '\x03'; cat "$media/data.iso"; } >$out/discimage/data-iso

@@ -7,9 +7,10 @@
 # Builds what is missing (as ./run does; TAVORA_BUILD_DIR=<dir> uses another build tree,
 # BENCH_SKIP_BUILD=1 uses the tree as it is; scripts/setup.sh installs mpv), then
 # under its own Xvfb server, BENCH_RUNS times each (default 5):
-#   - starts `Tavora 2 <FilmKey>` on the demo film, with a private registry holding only the demo
-#     film and a private runtime folder (so a classroom the user has open does not count as
-#     "already running"); measures the time from the start to the console "Tavora" mapped and to
+#   - starts `Tavora 2 <FilmKey>` on the demo film (drive d is build/disc/, or $BENCH_DRIVES, for
+#     example a Video CD image of it), with a private registry holding only the demo film and a
+#     private runtime folder (so a classroom the user has open does not count as "already
+#     running"); measures the time from the start to the console "Tavora" mapped and to
 #     the play window "Tavora - <title>" mapped;
 #   - starts `mpv --no-config --ao=null --vo=x11 --hwdec=no` on build/disc/MPEGAV/AVSEQ01.DAT:
 #     software decoding and X11 (shared-memory) images, which is the path the classroom takes
@@ -172,7 +173,7 @@ run_classroom() {
   watch_window film prefix "Tavora - "
   local start=$EPOCHREALTIME
   TAVORA_REGISTRY=$work/registry.db XDG_RUNTIME_DIR=$work/runtime TAVORA_AUDIO=null \
-    TAVORA_DRIVES="d=$build/disc:cdrom" "$program" 2 "$key" >"$work/program.log" 2>&1 &
+    TAVORA_DRIVES="${BENCH_DRIVES:-d=$build/disc:cdrom}" "$program" 2 "$key" >"$work/program.log" 2>&1 &
   program_pid=$!
   wait_window console "$start"
   wait_window film "$start"

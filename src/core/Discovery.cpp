@@ -1,6 +1,7 @@
 #include "core/Discovery.h"
 
 #include "core/Startup.h"
+#include "platform/DiscImage.h"
 #include "platform/Drives.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
@@ -64,6 +65,13 @@ QString FilmRegistryKey(const QString& filmKey) {
 }
 
 QString FilmKeyOf(const QString& path) {
+    if (const auto inImage = ImagePath::Of(path)) {
+        const auto file = DiscImage::Open(inImage->image)->Find(inImage->inner);
+        if (!file)
+            throw std::runtime_error(
+                QString("%1: no such file in the image").arg(path).toStdString());
+        return QFileInfo(path).fileName() + QString::number(file->listedSize);
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QString("%1: %2").arg(path, file.errorString()).toStdString());

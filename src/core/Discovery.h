@@ -14,8 +14,8 @@ namespace tavora {
 inline constexpr char SettingsKey[] = "Software\\Tavora";
 QString FilmRegistryKey(const QString& filmKey);
 
-// The key of the file at the native path. Throws std::runtime_error with the system's message
-// when the file cannot be opened for reading.
+// The key of the file at the native path or inside a disc image. Throws std::runtime_error with
+// the system's message when the file cannot be opened for reading.
 QString FilmKeyOf(const QString& path);
 
 // Fills Startup.CdromDrives; true when there is any.

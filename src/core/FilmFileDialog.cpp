@@ -19,6 +19,8 @@ const FileType FileTypes[] = {
     {"Wave(*.wav)", "*.wav"},
     {"AU (*.au; *.snd)", "*.au *.snd"},
     {"AIFF (*.aif; *.aiff)", "*.aif *.aiff"},
+    // A ripped disc opens as the disc: its film plays.
+    {"Video CD disc images (*.cue; *.bin; *.nrg; *.iso)", "*.cue *.bin *.nrg *.iso"},
 };
 // Names without a dot are files too on this system.
 const FileType AllFiles = {"All Files(*.*)", "*"};

@@ -1,5 +1,8 @@
 #include "core/MovieError.h"
 
+#include "platform/DiscImage.h"
+#include "platform/Drives.h"
+
 #include <QFileInfo>
 
 namespace tavora {
@@ -16,6 +19,8 @@ QString MovieErrorMessage(int code, const QString& description) {
 }
 
 FilmFileProblem CheckFilmFile(const QString& path) {
+    if (ImagePath::Of(path))
+        return Drives::IsFile(path) ? FilmFileProblem::None : FilmFileProblem::Missing;
     const QFileInfo file(path);
     if (!file.exists())
         return FilmFileProblem::Missing;

@@ -1,5 +1,7 @@
 #include "media/MpvClient.h"
 
+#include "media/DiscImageProtocol.h"
+
 #include <QFile>
 #include <stdexcept>
 #include <vector>
@@ -62,6 +64,12 @@ MpvClient::MpvClient(std::function<void()> onEvents) : wake_(std::move(onEvents)
         mpv_terminate_destroy(handle_);
         throw std::runtime_error(std::string("libmpv could not start: ") + mpv_error_string(error));
     }
+    try {
+        DiscImageProtocol::Register(handle_);
+    } catch (...) {
+        mpv_terminate_destroy(handle_);
+        throw;
+    }
     mpv_set_wakeup_callback(handle_, &UiThreadWake::Callback, &wake_);
 }
 
@@ -82,7 +90,7 @@ void MpvClient::Check(int error, const char* what) {
 }
 
 int64_t MpvClient::LoadFile(const QString& absolutePath) {
-    const QByteArray path = QFile::encodeName(absolutePath);
+    const QByteArray path = DiscImageProtocol::Address(absolutePath);
     const char* args[] = {"loadfile", path.constData(), "replace", nullptr};
     mpv_node result{};
     Check(mpv_command_ret(handle_, args, &result), "loadfile");

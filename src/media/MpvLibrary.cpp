@@ -8,6 +8,7 @@
 #include <future>
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mpv/stream_cb.h>
 #include <mutex>
 
 namespace tavora {
@@ -33,6 +34,7 @@ constexpr char kLibraryName[] = "libmpv.so.2";
     X(mpv_get_property_string)                                                                     \
     X(mpv_set_property)                                                                            \
     X(mpv_observe_property)                                                                        \
+    X(mpv_stream_cb_add_ro)                                                                        \
     X(mpv_render_context_create)                                                                   \
     X(mpv_render_context_set_update_callback)                                                      \
     X(mpv_render_context_update)                                                                   \
@@ -168,6 +170,11 @@ int mpv_set_property(mpv_handle* ctx, const char* name, mpv_format format, void*
 int mpv_observe_property(mpv_handle* mpv, uint64_t reply_userdata, const char* name,
                          mpv_format format) {
     return Api().mpv_observe_property(mpv, reply_userdata, name, format);
+}
+
+int mpv_stream_cb_add_ro(mpv_handle* mpv, const char* protocol, void* user_data,
+                         mpv_stream_cb_open_ro_fn open_fn) {
+    return Api().mpv_stream_cb_add_ro(mpv, protocol, user_data, open_fn);
 }
 
 int mpv_render_context_create(mpv_render_context** res, mpv_handle* mpv, mpv_render_param* params) {

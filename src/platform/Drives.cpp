@@ -1,5 +1,7 @@
 #include "platform/Drives.h"
 
+#include "platform/DiscImage.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -49,8 +51,24 @@ QString Join(const QString& folder, const QString& name) {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+// The entries of a folder inside a disc image; nothing for a folder outside images.
+std::optional<QList<DirectoryEntry>> ImageEntries(const QString& folder) {
+    const std::optional<ImagePath> inImage = ImagePath::Of(folder);
+    if (!inImage)
+        return std::nullopt;
+    return DiscImage::Open(inImage->image)
+        ->Entries(inImage->inner)
+        .value_or(QList<DirectoryEntry>());
+}
+
 // The entry of the folder spelled like name apart from letter case; the exact spelling wins.
 std::optional<QString> MatchingEntry(const QString& folder, const QString& name) {
+    if (const auto inImage = ImageEntries(folder)) {
+        for (const DirectoryEntry& entry : *inImage)
+            if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+                return entry.name;
+        return std::nullopt;
+    }
     if (QFileInfo::exists(Join(folder, name)))
         return name;
     QDirIterator entries(folder,
@@ -195,6 +213,12 @@ QString Drives::ResolveRelative(const QString& folder, const QString& relativePa
 
 QList<DirectoryEntry> Drives::FindEntries(const QString& folder, const QString& pattern) {
     QList<DirectoryEntry> found;
+    if (const auto inImage = ImageEntries(folder)) {
+        for (const DirectoryEntry& entry : *inImage)
+            if (PatternMatches(pattern, entry.name))
+                found.append(entry);
+        return found;
+    }
     // No sorting flags: the iterator hands entries over in the order the file system gives them.
     QDirIterator entries(folder,
                          QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -207,6 +231,13 @@ QList<DirectoryEntry> Drives::FindEntries(const QString& folder, const QString& 
         found.append(DirectoryEntry{name, info.isDir() ? 0 : info.size(), info.isDir()});
     }
     return found;
+}
+
+bool Drives::IsFile(const QString& path) {
+    const std::optional<ImagePath> inImage = ImagePath::Of(path);
+    if (inImage && inImage->inner != QLatin1String("/"))
+        return DiscImage::Open(inImage->image)->Find(inImage->inner).has_value();
+    return QFileInfo(path).isFile();
 }
 
 } // namespace tavora

@@ -22,7 +22,9 @@ struct DirectoryEntry {
 
 // Logical drives and directory search. "c" is "/"; CD-ROM drives are the iso9660/udf mounts
 // lettered from "d" in mount order. $TAVORA_DRIVES ("d=/srv/disc1:cdrom;e=/srv/x:fixed") replaces
-// the whole list when set.
+// the whole list when set. A drive may stand for a disc image ("d=/srv/film.cue:cdrom"): paths
+// under the image's path are its ISO 9660 directory (see ImagePath), and reading those folders
+// throws DiscImageError for an image that cannot be read.
 class Drives {
 public:
     static QList<Drive> List();
@@ -40,6 +42,8 @@ public:
     // Entries of a folder whose names match the wildcard pattern ("*.dat", "avseq??.*") without
     // case, files and folders alike (not "." and ".."), in the order the file system returns them.
     static QList<DirectoryEntry> FindEntries(const QString& folder, const QString& pattern);
+    // Whether the native path names a file, on disk or inside a disc image.
+    static bool IsFile(const QString& path);
 };
 
 } // namespace tavora

@@ -3,6 +3,7 @@
 #include "core/Discovery.h"
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
+#include "platform/Drives.h"
 #include "study/StudyLog.h"
 #include "study/UserFilms.h"
 
@@ -56,7 +57,7 @@ namespace {
 std::optional<QString> StartupFilmOnDisc() {
     const QString& key = Startup.FilmArgument;
     const QString path = StartupFilmPath(key);
-    if (!path.isEmpty() && QFileInfo(path).isFile() && FilmKeyOf(path) == key)
+    if (!path.isEmpty() && Drives::IsFile(path) && FilmKeyOf(path) == key)
         return path;
     return std::nullopt;
 }

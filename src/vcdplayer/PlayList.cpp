@@ -2,6 +2,7 @@
 
 #include "core/FilmFileDialog.h"
 #include "platform/DialogButtons.h"
+#include "platform/DiscImage.h"
 #include "platform/ErrorReport.h"
 
 #include <QFileDialog>
@@ -18,6 +19,26 @@ namespace {
 constexpr int ButtonLeft = 272;
 constexpr int ButtonWidth = 72;
 constexpr int ButtonHeight = 25;
+
+// The chosen files with each disc image replaced by its films, track by track, so the list goes
+// through the disc. An image without films is reported, naming it.
+QStringList WithFilmsOfImages(const QStringList& chosen) {
+    QStringList files;
+    for (const QString& path : chosen) {
+        const std::optional<tavora::ImagePath> inImage = tavora::ImagePath::Of(path);
+        if (!inImage || inImage->inner != QLatin1String("/")) {
+            files << path;
+            continue;
+        }
+        const QStringList films = tavora::DiscImage::Open(path)->FilmPaths();
+        if (films.isEmpty())
+            throw tavora::DiscImageError(
+                QString("%1: the disc holds no film").arg(path).toStdString());
+        for (const QString& film : films)
+            files << path + film;
+    }
+    return files;
+}
 
 } // namespace
 
@@ -75,7 +96,7 @@ void TfrmPlayList::btnAddClick() {
     if (!startFolder_.isEmpty())
         OpenDialog1.setDirectory(startFolder_);
     if (OpenDialog1.exec() == QDialog::Accepted)
-        lstFiles->addItems(OpenDialog1.selectedFiles());
+        lstFiles->addItems(WithFilmsOfImages(OpenDialog1.selectedFiles()));
 }
 
 void TfrmPlayList::btnRemoveClick() {

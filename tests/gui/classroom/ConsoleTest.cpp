@@ -669,7 +669,14 @@ private slots:
         QVERIFY(!console_->CurrentPlayWindow());
     }
 
+    void filmSelectionBrowseOffersTheFileDialog_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("film") << "film.mpg";
+        // A ripped disc opens as the disc: its film plays.
+        QTest::newRow("Video CD image") << "vcd.cue";
+    }
     void filmSelectionBrowseOffersTheFileDialog() {
+        QFETCH(QString, file);
         Startup.ClassroomMode = true;
         nextChoice_ = {FilmChoice::Browse, {}, {}};
         QStringList filters;
@@ -682,17 +689,18 @@ private slots:
             // Typed as a user would: selectFile() depends on the folder having been read.
             auto* fileName = dialog->findChild<QLineEdit*>("fileNameEdit");
             QVERIFY(fileName);
-            fileName->setText(Fixture("film.mpg"));
+            fileName->setText(Fixture(qPrintable(file)));
             QMetaObject::invokeMethod(dialog, "accept");
         });
         console_->sbnOpenClick();
-        QCOMPARE(filters.size(), 8);
+        QCOMPARE(filters.size(), 9);
         QVERIFY(filters[0].startsWith("Video CD(*.dat)"));
         QVERIFY(filters[1].startsWith("MPEG-1 (*.mpg; *.mpeg; *.mpv; *.mp2; *.mpa)"));
-        QVERIFY(filters[7].startsWith("All Files(*.*)"));
+        QVERIFY(filters[7].startsWith("Video CD disc images (*.cue; *.bin; *.nrg; *.iso)"));
+        QVERIFY(filters[8].startsWith("All Files(*.*)"));
         QVERIFY(!caseSensitive);
         QTRY_VERIFY_WITH_TIMEOUT(Find<QSlider>("tbrPosition")->isEnabled(), kWait);
-        QCOMPARE(Movie()->FileName(), Fixture("film.mpg"));
+        QCOMPARE(Movie()->FileName(), Fixture(qPrintable(file)));
     }
 
     void chosenFilmOnTheDiscReplacesTheOpenOne() {

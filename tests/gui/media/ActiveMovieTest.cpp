@@ -141,6 +141,8 @@ private slots:
         QTest::addColumn<bool>("hasPicture");
         QTest::newRow("MPEG-1") << "film.mpg" << 3.0 << true;
         QTest::newRow("Video CD RIFF CDXA") << "vcd.dat" << 2.0 << true;
+        QTest::newRow("track of a Video CD image") << "vcd.cue/MPEGAV/AVSEQ02.DAT" << 2.0 << true;
+        QTest::newRow("whole Video CD image") << "vcd.bin" << 2.0 << true;
         QTest::newRow("AVI") << "film.avi" << 3.0 << true;
         QTest::newRow("QuickTime") << "film.mov" << 3.0 << true;
         QTest::newRow("Wave") << "tone.wav" << 2.0 << false;
@@ -201,13 +203,20 @@ private slots:
 
     void seekReadsBackAndPictureFollows_data() {
         QTest::addColumn<int>("state");
-        QTest::newRow("paused") << int(TActiveMovie::Paused);
-        QTest::newRow("stopped") << int(TActiveMovie::Stopped);
-        QTest::newRow("running") << int(TActiveMovie::Running);
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<double>("target");
+        QTest::newRow("paused") << int(TActiveMovie::Paused) << "film.mpg" << 2.34;
+        QTest::newRow("stopped") << int(TActiveMovie::Stopped) << "film.mpg" << 2.34;
+        QTest::newRow("running") << int(TActiveMovie::Running) << "film.mpg" << 2.34;
+        // Seeking inside an image reads the sectors at the new place.
+        QTest::newRow("paused in an image")
+            << int(TActiveMovie::Paused) << "vcd.cue/MPEGAV/AVSEQ01.DAT" << 1.5;
     }
     void seekReadsBackAndPictureFollows() {
         QFETCH(int, state);
-        Open("film.mpg");
+        QFETCH(QString, file);
+        QFETCH(double, target);
+        Open(file.toUtf8().constData());
         PauseAt(0.2);
         if (state == TActiveMovie::Stopped)
             movie_->Stop();
@@ -216,14 +225,14 @@ private slots:
         QSignalSpy moves(movie_.get(), &TActiveMovie::OnPositionChange);
         const QImage before = movie_->CurrentFrame();
 
-        movie_->SetCurrentPosition(2.34);
-        QCOMPARE(movie_->CurrentPosition(), 2.34);
+        movie_->SetCurrentPosition(target);
+        QCOMPARE(movie_->CurrentPosition(), target);
         QCOMPARE(moves.count(), 1);
-        QCOMPARE(moves.at(0).at(1).toDouble(), 2.34);
+        QCOMPARE(moves.at(0).at(1).toDouble(), target);
         QTRY_VERIFY_WITH_TIMEOUT(movie_->CurrentFrame() != before, kWait);
         QCOMPARE(movie_->CurrentState(), state);
         if (state != TActiveMovie::Running)
-            QCOMPARE(movie_->CurrentPosition(), 2.34);
+            QCOMPARE(movie_->CurrentPosition(), target);
     }
 
     // The fixture film has 25 frames a second; a sound has no frames.
@@ -419,6 +428,9 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("not a film") << Fixture("not-a-film.dat");
         QTest::newRow("missing") << Fixture("no-such-film.mpg");
+        QTest::newRow("missing in an image") << Fixture("vcd.cue/MPEGAV/AVSEQ09.DAT");
+        QTest::newRow("file of a data CD image") << Fixture("data.iso/README.TXT");
+        QTest::newRow("data CD image without a film") << Fixture("data.iso");
     }
     void unplayableFileRaisesError613() {
         QFETCH(QString, file);
