@@ -250,15 +250,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.Shown(), QByteArray("Two coffees, please."), kWait);
         QVERIFY(rig.ticker.StepForward());
         QTRY_COMPARE_WITH_TIMEOUT(rig.Shown(), QByteArray("Thank you."), kWait);
-        QCOMPARE(rig.movie->CurrentPosition(), 2.1);
+        // A step shows the sentence's first frame: at 25 frames a second the one at or after 2.1 s.
+        QCOMPARE(rig.movie->CurrentPosition(), 2.12);
         QVERIFY(!rig.ticker.StepForward()); // the last sentence
-        QCOMPARE(rig.movie->CurrentPosition(), 2.1);
+        QCOMPARE(rig.movie->CurrentPosition(), 2.12);
         QVERIFY(rig.ticker.StepBack());
         QTRY_COMPARE_WITH_TIMEOUT(rig.Shown(), QByteArray("Two coffees, please."), kWait);
         QVERIFY(rig.ticker.StepBack());
         QTRY_COMPARE_WITH_TIMEOUT(rig.Shown(), Morning, kWait);
-        QVERIFY(!rig.ticker.StepBack()); // the first sentence
-        QCOMPARE(rig.movie->CurrentPosition(), 0.3);
+        QVERIFY(!rig.ticker.StepBack()); // the first sentence, shown from its frame at 0.32 s
+        QCOMPARE(rig.movie->CurrentPosition(), 0.32);
     }
 
     // Four sentences of 0.6 s played through in repeat mode, Study.RepeatTimes 2, right after
