@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     fuzz::Require(cues.size() <= MaxCues);
+    // A SubRip cue may be empty (its text on the time line, or none): the steps below take it.
     for (const SrtCue& cue : cues)
-        fuzz::Require(cue.start >= 0 && cue.end >= cue.start && !cue.lines.isEmpty());
+        fuzz::Require(cue.start >= 0 && cue.end >= cue.start);
     const QList<SrtCue> chinese = BilingualCues::ChineseHalves(cues);
     const QList<SrtCue> english = BilingualCues::EnglishHalves(cues);
     fuzz::Require(chinese.size() <= cues.size() && english.size() <= cues.size());
