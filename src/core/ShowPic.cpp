@@ -1,6 +1,7 @@
 #include "core/ShowPic.h"
 
 #include "core/BitmapFile.h"
+#include "platform/CloseKeys.h"
 #include "platform/ErrorReport.h"
 
 #include <QFile>
@@ -35,6 +36,7 @@ bool SavePictureDialog(QWidget* parent, const QImage& image, const QString& prop
 
 TfrmShowPicture::TfrmShowPicture(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     setObjectName("TfrmShowPicture");
+    CloseOnKeys(this, {QKeySequence(Qt::Key_Escape)});
     setWindowTitle("抓取的影像");
     QMenu* file = menuBar()->addMenu("檔案(&F)");
     mnuOpen = file->addAction("開啟舊檔(&O)");

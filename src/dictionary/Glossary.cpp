@@ -3,6 +3,7 @@
 #include "dictionary/BackImg.h"
 #include "dictionary/GlossaryLayout.h"
 #include "dictionary/ImgBtn.h"
+#include "platform/CloseKeys.h"
 #include "platform/Drives.h"
 #include "platform/ErrorReport.h"
 #include "study/MLField.h"
@@ -75,6 +76,7 @@ TfrmGlossary::TfrmGlossary(const QString& programDir, DictionaryLibrary& library
                            Qt::WindowCloseButtonHint),
       programDir_(programDir), sounds_(sounds), messageBox_(std::move(messageBox)),
       database_(library, messageBox_) {
+    CloseOnKeys(this, {QKeySequence(Qt::Key_Escape)});
     setWindowTitle(QStringLiteral("單字一覽表"));
     setFont(Font(QStringLiteral("System"), kWindowFontHeight, false));
     setFixedSize(glossary::ClientSize);

@@ -1,11 +1,15 @@
 #include "platform/HelpWindow.h"
 
+#include "platform/CloseKeys.h"
 #include "platform/ProgramDir.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QUrl>
+#include <algorithm>
 
 namespace tavora {
 
@@ -15,6 +19,7 @@ HelpWindow::HelpWindow() {
     // Help stays open beside the programs but must not keep one running after its main window
     // has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
+    CloseOnKeys(this, {QKeySequence(Qt::Key_Escape), QKeySequence::Close});
 }
 
 HelpWindow* HelpWindow::Instance() {
@@ -48,9 +53,24 @@ void HelpWindow::ShowContext(const QString& helpFile, int context) {
     } else {
         setSource(QUrl::fromLocalFile(page));
     }
+    // The first time beside the window that asked, so that it covers none of its controls.
+    if (QWidget* asking = QApplication::activeWindow(); !isVisible() && asking && asking != this)
+        PlaceBeside(asking->frameGeometry());
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::PlaceBeside(const QRect& asking) {
+    const QRect screen = asking.isValid() && QGuiApplication::screenAt(asking.center())
+                             ? QGuiApplication::screenAt(asking.center())->availableGeometry()
+                             : QGuiApplication::primaryScreen()->availableGeometry();
+    QPoint place(asking.right() + 1, asking.top());
+    if (place.x() + width() > screen.right())
+        place.setX(std::max(screen.left(), asking.left() - width() - 1));
+    place.setY(
+        std::clamp(place.y(), screen.top(), std::max(screen.top(), screen.bottom() - height())));
+    move(place);
 }
 
 void ShowHelp(const QString& helpFile, int context) {

@@ -21,6 +21,7 @@ public:
 
 private:
     HelpWindow();
+    void PlaceBeside(const QRect& asking);
 };
 
 // Opens the help file at the context, as the programs' help commands do.

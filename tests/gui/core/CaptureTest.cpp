@@ -4,6 +4,7 @@
 
 #include "PictureWindow.h"
 #include "TestSupport.h"
+#include "WindowKeys.h"
 #include "core/ShowPic.h"
 #include "media/ActiveMovie.h"
 #include "platform/MessagePump.h"
@@ -137,6 +138,8 @@ private slots:
         session_.reset();
         PumpMessages();
     }
+
+    void escClosesThePictureWindow() { QVERIFY(test::ClosesOnKey(*picture_, Qt::Key_Escape)); }
 
     void withoutAFilmFileCaptureDoesNothingAndScreenCaptureSays() {
         capture_->CaptureFromFile(true);

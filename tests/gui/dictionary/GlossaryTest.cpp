@@ -4,6 +4,7 @@
 #include "dictionary/Glossary.h"
 
 #include "TestSupport.h"
+#include "WindowKeys.h"
 #include "dictionary/BackImg.h"
 #include "dictionary/GlossaryLayout.h"
 #include "dictionary/ImgBtn.h"
@@ -182,6 +183,8 @@ private slots:
 
     void init() { messages_.clear(); }
     void cleanup() { window_.reset(); }
+
+    void escClosesTheWindow() { QVERIFY(test::ClosesOnKey(Window(), Qt::Key_Escape)); }
 
     void theWindowIsBuiltOnItsPictures() {
         TfrmGlossary& window = Window();

@@ -1,5 +1,6 @@
 #include "platform/HelpWindow.h"
 
+#include "WindowKeys.h"
 #include "platform/ProgramDir.h"
 
 #include <QDirIterator>
@@ -94,6 +95,22 @@ private slots:
             }
         }
         QVERIFY(links >= 10);
+    }
+
+    void escAndCtrlWCloseItAndItOpensBesideTheAskingWindow() {
+        for (const QKeySequence& key :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+            QWidget console;
+            console.setGeometry(10, 10, 120, 100); // room for the help on its right, even offscreen
+            console.show();
+            console.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&console));
+            HelpWindow::Instance()->close(); // the earlier cases left it open
+            ShowHelp(ProgramDir() + QStringLiteral("Tavora.hlp"), 100);
+            HelpWindow* window = HelpWindow::Instance();
+            QVERIFY(!window->frameGeometry().intersects(console.frameGeometry()));
+            QVERIFY(test::ClosesOnKey(*window, key));
+        }
     }
 
     void missingHelpSaysSoInTheWindow() {
