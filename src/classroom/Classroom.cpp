@@ -4,6 +4,7 @@
 #include "core/PlayerSession.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/Glossary.h"
+#include "dictionary/PopUp.h"
 #include "dictionary/Testting.h"
 #include "dictionary/WordHist.h"
 #include "filmimport/AddFilm.h"
@@ -75,6 +76,12 @@ void InstallDictionaryWindows(TfrmConsole& console, Dictionary& dictionary) {
 }
 
 void LookUpClickedWord(Dictionary& dictionary, const QByteArray& word, const QByteArray& sentence) {
+    // A click while another word's meaning is up only puts that pop-up away, as leaving it does:
+    // nothing is looked up, so no word whose meaning was not shown goes into the history.
+    if (TfrmPopUp* popUp = dictionary.PopUp(); popUp && popUp->isVisible()) {
+        popUp->close();
+        return;
+    }
     if (dictionary.ShowWordMeaning(word)) {
         dictionary.WordHistory().Add(dictionary.LastWord(), dictionary.LastMeaning(), sentence);
         return;

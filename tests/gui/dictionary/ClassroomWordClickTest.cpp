@@ -125,6 +125,20 @@ private slots:
                                   kWait);
     }
 
+    void aClickWhileTheMeaningIsUpOnlyPutsItAway() {
+        OpenWithSubtitles("steps");
+        ClickWord("morning");
+        QVERIFY(dictionary_.PopUp()->isVisible());
+        ClickWord("stop");
+        QVERIFY(!dictionary_.PopUp()->isVisible());
+        QCOMPARE(dictionary_.LastWord(), QByteArray("morning"));
+        QCOMPARE(dictionary_.WordHistory().HistoryWords(), QList<QByteArray>{"morning"});
+        ClickWord("stop");
+        QVERIFY(dictionary_.PopUp()->isVisible());
+        QCOMPARE(dictionary_.LastWord(), QByteArray("stop"));
+        QCOMPARE(dictionary_.WordHistory().HistoryWords(), (QList<QByteArray>{"morning", "stop"}));
+    }
+
     void anUnknownWordOpensTheSimpleDictionary() {
         OpenWithSubtitles("unknown");
         ClickWord("zorblat");
