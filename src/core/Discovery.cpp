@@ -1,5 +1,6 @@
 #include "core/Discovery.h"
 
+#include "core/CoreLog.h"
 #include "core/Startup.h"
 #include "platform/DiscImage.h"
 #include "platform/Drives.h"
@@ -76,6 +77,15 @@ QString FilmKeyOf(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QString("%1: %2").arg(path, file.errorString()).toStdString());
     return QFileInfo(path).fileName() + QString::number(file.size());
+}
+
+QString OpenedFilmKey(const QString& path) {
+    try {
+        return FilmKeyOf(path);
+    } catch (const std::runtime_error& error) {
+        qCInfo(lcCore) << "no film key for" << path << ":" << error.what();
+        return {};
+    }
 }
 
 bool FindCdromDrives() {

@@ -17,6 +17,9 @@ QString FilmRegistryKey(const QString& filmKey);
 // The key of the file at the native path or inside a disc image. Throws std::runtime_error with
 // the system's message when the file cannot be opened for reading.
 QString FilmKeyOf(const QString& path);
+// The key of a film a play window opens; empty when the file cannot be read, which the control
+// reports when it opens it: the film then just has no settings.
+QString OpenedFilmKey(const QString& path);
 
 // Fills Startup.CdromDrives; true when there is any.
 bool FindCdromDrives();

@@ -81,12 +81,12 @@ QList<SubtitleTrack> FilmSubtitleTracks::Of(const QString& filmPath) {
     return tracks;
 }
 
-SubtitleTrack FilmSubtitleTracks::Find(const QList<SubtitleTrack>& tracks, const QString& spec,
+SubtitleTrack FilmSubtitleTracks::Find(const QList<SubtitleTrack>& tracks, const QString& choice,
                                        const QString& name) {
     bool isNumber = false;
-    const int stream = spec.toInt(&isNumber);
+    const int stream = choice.toInt(&isNumber);
     const auto named = [&](const SubtitleTrack& track) {
-        return isNumber ? track.stream == stream : Language(track.language) == Language(spec);
+        return isNumber ? track.stream == stream : Language(track.language) == Language(choice);
     };
     const auto text = std::find_if(tracks.begin(), tracks.end(), [&](const SubtitleTrack& track) {
         return named(track) && track.text;

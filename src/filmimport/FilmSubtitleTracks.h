@@ -26,7 +26,7 @@ public:
     // The track a learner names: its stream index, or a language tag ("eng", "en", "chi", "zh"),
     // the first text track of that language. Throws SrtError naming `name` when there is no such
     // text track.
-    static SubtitleTrack Find(const QList<SubtitleTrack>& tracks, const QString& spec,
+    static SubtitleTrack Find(const QList<SubtitleTrack>& tracks, const QString& choice,
                               const QString& name);
     // The text tracks to propose: the first English one; a Traditional Chinese one before any
     // other Chinese one.

@@ -356,13 +356,7 @@ void TfrmPlayWindow::AddKey(int key, void (PlayWindowHost::*command)()) {
 void TfrmPlayWindow::OpenMovie(const QString& path) {
     SubtitlesLoaded = false;
     show();
-    try {
-        filmKey_ = FilmKeyOf(path);
-    } catch (const std::runtime_error& error) {
-        // The control reports the file it cannot read; the film just has no settings.
-        qCInfo(lcStudy) << "no film key for" << path << ":" << error.what();
-        filmKey_.clear();
-    }
+    filmKey_ = OpenedFilmKey(path);
     Film.Reset();
     if (Startup.ClassroomMode && !filmKey_.isEmpty())
         Film = FilmSettings::Read(filmKey_);

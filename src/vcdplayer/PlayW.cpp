@@ -61,13 +61,7 @@ void TfrmPlayWindow::OpenMovie(const QString& path) {
         ReportFailedOpen(problem, tavora::OpenErrorCode, {});
         return;
     }
-    try {
-        filmKey_ = tavora::FilmKeyOf(path);
-    } catch (const std::runtime_error& error) {
-        // The control reports the file it cannot read.
-        qCInfo(tavora::lcVcdPlayer) << "no film key for" << path << ":" << error.what();
-        filmKey_.clear();
-    }
+    filmKey_ = tavora::OpenedFilmKey(path);
     show();
     ActMovie->SetFileName(path);
 }

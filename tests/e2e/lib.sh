@@ -56,3 +56,7 @@ keys_to() {
   shift
   xdotool "$@"
 }
+
+# The film key and title of the first film a .reg file registers (lines may end in CR LF).
+reg_film_key() { sed -n 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\\(.*\)\]\r\?$/\1/p' "$1" | head -n 1; }
+reg_film_title() { sed -nE 's/^"Title"="(.*)"\r?$/\1/p' "$1" | head -n 1; }

@@ -20,8 +20,8 @@ bash "$make_image" "$work/demo.cue" "$film"
 export TAVORA_DRIVES="d=$work/demo.cue:cdrom"
 
 "$reg" import "$demo_reg" > /dev/null
-film_key=$(sed -n 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\\(.*\)\]$/\1/p' "$demo_reg" | head -n 1)
-title=$(sed -nE 's/^"Title"="(.*)"\r?$/\1/p' "$demo_reg" | head -n 1)
+film_key=$(reg_film_key "$demo_reg")
+title=$(reg_film_title "$demo_reg")
 [ -n "$film_key" ] || fail "no film in $demo_reg"
 
 # The program's play window shows the caption; the film plays a few seconds, then the picture.

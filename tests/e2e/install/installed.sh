@@ -65,7 +65,7 @@ touch "$work/before-start"
 
 "$prefix/bin/tavora-reg" import "$demo_reg" > /dev/null
 [ -f "$XDG_CONFIG_HOME/tavora/registry.db" ] || fail "the registry is not under XDG_CONFIG_HOME"
-film_key=$(sed -n 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\\(.*\)\]\r\?$/\1/p' "$demo_reg" | head -n 1)
+film_key=$(reg_film_key "$demo_reg")
 [ -n "$film_key" ] || fail "no film in $demo_reg"
 
 "$prefix/bin/tavora" 2 "$film_key" > "$work/tavora.log" 2>&1 &

@@ -16,7 +16,7 @@ use_private_settings
 export TAVORA_DRIVES="d=$disc:cdrom"
 
 "$reg" import "$demo_reg" > /dev/null
-film_key=$(sed -n 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\\(.*\)\]$/\1/p' "$demo_reg" | head -n 1)
+film_key=$(reg_film_key "$demo_reg")
 [ -n "$film_key" ] || fail "no film in $demo_reg"
 favourites="Software\\Tavora\\$film_key\\Favorites"
 

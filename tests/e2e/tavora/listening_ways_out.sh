@@ -17,8 +17,8 @@ use_private_settings
 export TAVORA_DRIVES="d=$disc:cdrom"
 
 "$reg" import "$demo_reg" > /dev/null
-film_key=$(sed -n 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\\(.*\)\]$/\1/p' "$demo_reg" | head -n 1)
-title="Tavora - $(sed -n 's/^"Title"="\(.*\)"$/\1/p' "$demo_reg" | head -n 1)"
+film_key=$(reg_film_key "$demo_reg")
+title="Tavora - $(reg_film_title "$demo_reg")"
 [ -n "$film_key" ] && [ -n "$title" ] || fail "no film in $demo_reg"
 
 "$tavora" 2 "$film_key" > "$work/classroom.log" 2>&1 &

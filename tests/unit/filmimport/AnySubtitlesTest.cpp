@@ -191,7 +191,7 @@ TEST(FilmSubtitleTracks, PrefersTraditionalAndRefusesPictures) {
     EXPECT_EQ(FilmSubtitleTracks::Find(tracks, "zh", "f#zh").stream, 2);
     EXPECT_EQ(FilmSubtitleTracks::Find(tracks, "3", "f#3").stream, 3);
     const struct {
-        const char* spec;
+        const char* choice;
         const char* message;
     } refused[] = {
         {"4", "f#x: is a picture subtitle track (hdmv_pgs_subtitle), not text"},
@@ -201,8 +201,8 @@ TEST(FilmSubtitleTracks, PrefersTraditionalAndRefusesPictures) {
     };
     for (const auto& c : refused) {
         try {
-            FilmSubtitleTracks::Find(tracks, c.spec, "f#x");
-            ADD_FAILURE() << c.spec << " found";
+            FilmSubtitleTracks::Find(tracks, c.choice, "f#x");
+            ADD_FAILURE() << c.choice << " found";
         } catch (const SrtError& error) {
             EXPECT_STREQ(error.what(), c.message);
         }
