@@ -6,6 +6,7 @@
 #include "core/PlayerSession.h"
 #include "core/Startup.h"
 #include "media/ActiveMovie.h"
+#include "platform/Big5.h"
 #include "platform/BusyCursor.h"
 #include "platform/ErrorReport.h"
 #include "platform/MessagePump.h"
@@ -42,6 +43,8 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tavora {
@@ -211,6 +214,22 @@ QByteArray TfrmPlayWindow::LastPickedWord() const {
     return wordClick_ ? wordClick_->LastPickedWord() : QByteArray();
 }
 
+MetSentence TfrmPlayWindow::ShownMetSentence() const {
+    MetSentence met{.FilmKey = filmKey_,
+                    .English = Big5ToUnicode(shownEnglish_),
+                    .Chinese = Big5ToUnicode(shownChinese_)};
+    const int index = shownSentenceIndex_;
+    if (!SubTitle || index < 0 || index >= SubTitle->Count())
+        return met;
+    const std::vector<SubtitleEntry>& entries = SubTitle->Entries();
+    const double start = entries[static_cast<size_t>(index)].Start;
+    const double end = index + 1 < SubTitle->Count() ? entries[static_cast<size_t>(index) + 1].Start
+                                                     : session_.Duration();
+    met.StartMs = std::llround(start * 1000);
+    met.EndMs = std::max(met.StartMs, std::llround(end * 1000));
+    return met;
+}
+
 void TfrmPlayWindow::Timer1Timer() {
     try {
         const bool running = ActMovie1->CurrentState() == TActiveMovie::Running;
@@ -224,6 +243,8 @@ void TfrmPlayWindow::Timer1Timer() {
         if (const std::optional<ShownSentence> shown = ticker_->Tick()) {
             Panel1->ShowSentence(*shown, switches_.mnuHideWord->isChecked(), *pnlChiText);
             shownEnglish_ = shown->English;
+            shownChinese_ = shown->Chinese;
+            shownSentenceIndex_ = shown->Index;
         }
     } catch (const std::exception& error) {
         // A text that cannot be read, or the control between films: the next tick tries again.

@@ -2,6 +2,7 @@
 
 #include "core/SessionPlayWindow.h"
 #include "study/FilmSettings.h"
+#include "study/MetSentence.h"
 
 #include <QByteArray>
 #include <QString>
@@ -66,6 +67,8 @@ public:
     QByteArray LastPickedWord() const;
     // The English sentence shown last, without hidden words; empty before the first.
     QByteArray ShownEnglish() const { return shownEnglish_; }
+    // The sentence shown last, with its film, span and Chinese line; empty before the first.
+    MetSentence ShownMetSentence() const;
 
     std::unique_ptr<TSubTitle> SubTitle;
     FilmSettings Film; // the registered values of the film, read by OpenMovie
@@ -131,6 +134,8 @@ private:
     bool movieAligned_ = true;
     QString filmKey_;
     QByteArray shownEnglish_;
+    QByteArray shownChinese_;
+    int shownSentenceIndex_ = -1;
 };
 
 } // namespace tavora
