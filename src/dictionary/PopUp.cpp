@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QRubberBand>
 #include <QScreen>
 #include <algorithm>
@@ -41,9 +42,11 @@ int PopUpWidth(qsizetype length) {
 }
 
 TfrmPopUp::TfrmPopUp(QWidget* parent)
-    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint),
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       outline_(std::make_unique<QRubberBand>(QRubberBand::Rectangle)) {
     setObjectName(QStringLiteral("frmPopUp"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setAutoFillBackground(true);
@@ -66,6 +69,8 @@ TfrmPopUp::TfrmPopUp(QWidget* parent)
     connect(outMean, &TMLField::OnMouseMove, this, Guarded(this, &TfrmPopUp::outMeanMouseMove));
     connect(outMean, &TMLField::OnClick, this, Guarded(this, &TfrmPopUp::outMeanClick));
     connect(outMean, &TMLField::OnMouseUp, this, Guarded(this, &TfrmPopUp::outMeanMouseUp));
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            Guarded(this, &TfrmPopUp::FocusWindowChanged));
 }
 
 TfrmPopUp::~TfrmPopUp() = default;
@@ -87,7 +92,6 @@ void TfrmPopUp::ShowEntry(const QByteArray& headword, const QByteArray& entry) {
     if (!isVisible())
         show();
     raise();
-    activateWindow();
 }
 
 // Below the mouse in the upper half of the screen, above it in the lower half. An entry taller
@@ -107,12 +111,38 @@ void TfrmPopUp::resizeEvent(QResizeEvent* event) {
     outMean->setGeometry(contentsRect());
 }
 
-void TfrmPopUp::changeEvent(QEvent* event) {
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) {
-        EndDrag();
+void TfrmPopUp::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    keyboardWindow_ = QGuiApplication::focusWindow();
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void TfrmPopUp::hideEvent(QHideEvent* event) {
+    QCoreApplication::instance()->removeEventFilter(this);
+    EndDrag();
+    QFrame::hideEvent(event);
+}
+
+void TfrmPopUp::FocusWindowChanged(QWindow* window) {
+    if (isVisible() && window != keyboardWindow_)
         close();
+}
+
+// Esc, wherever the keyboard is, puts the meaning away first; it is asked for as a shortcut
+// override so that no Esc shortcut of the window below (closing a glossary) runs as well.
+bool TfrmPopUp::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        if (type == QEvent::ShortcutOverride) {
+            event->accept();
+        } else {
+            close();
+        }
+        return true;
     }
+    return QFrame::eventFilter(watched, event);
 }
 
 void TfrmPopUp::outMeanMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {

@@ -4,7 +4,9 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -26,7 +28,8 @@ int PopUpWidth(qsizetype length);
 
 // The small window that shows a looked-up word's entry near the mouse. A click on it closes it,
 // a drag moves it (an outline follows the mouse, the window moves on release), and it closes as
-// soon as another window becomes active.
+// soon as another window becomes active. It never takes the keyboard: the window the word was
+// clicked in keeps its keys while the meaning is up, and Esc there puts the meaning away.
 class TfrmPopUp : public QFrame {
     Q_OBJECT
 public:
@@ -48,7 +51,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void outMeanMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
@@ -57,6 +62,7 @@ private:
     void outMeanMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void EndDrag();
     void PlaceAt(const QPoint& cursor, const QRect& screen, int width, int height);
+    void FocusWindowChanged(QWindow* window);
 
     enum { kNoDrag = -1, kDragging = 0 };
 
@@ -67,6 +73,8 @@ private:
     QRect dragRect_;
     QPoint grab_;
     int dragState_ = kNoDrag;
+    // The window that had the keyboard when the meaning came up; another taking it closes us.
+    QPointer<QWindow> keyboardWindow_;
 };
 
 } // namespace tavora

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QRubberBand>
+#include <QShortcut>
 #include <QTest>
 #include <algorithm>
 
@@ -172,14 +173,49 @@ private slots:
         QCOMPARE(popUp_->pos(), start);
     }
 
-    void closesWhenAnotherWindowBecomesActive() {
+    // The window the word was clicked in keeps the keyboard, so its keys work while the meaning
+    // is up; another window taking the keyboard puts the meaning away.
+    void theClickedWindowKeepsTheKeyboardUntilAnotherTakesIt() {
+        QWidget owner;
+        owner.show();
+        owner.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
         ShowAt({100, 100});
-        QVERIFY(QTest::qWaitForWindowActive(popUp_.get()));
+        QVERIFY(popUp_->isVisible());
+        QVERIFY(owner.isActiveWindow());
+        QVERIFY(!popUp_->isActiveWindow());
+        int pressed = 0;
+        QShortcut f9(QKeySequence(Qt::Key_F9), &owner);
+        connect(&f9, &QShortcut::activated, this, [&pressed] { ++pressed; });
+        QTest::keyClick(&owner, Qt::Key_F9);
+        QCOMPARE(pressed, 1);
+        QVERIFY(popUp_->isVisible());
+
         QWidget other;
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QTRY_VERIFY(!popUp_->isVisible());
+    }
+
+    // Esc puts the meaning away and nothing else: an Esc shortcut of the window below (a
+    // glossary's close) waits for the next Esc.
+    void escPutsTheMeaningAwayFirst() {
+        QWidget owner;
+        int closes = 0;
+        QShortcut esc(QKeySequence(Qt::Key_Escape), &owner);
+        connect(&esc, &QShortcut::activated, this, [&closes] { ++closes; });
+        owner.show();
+        owner.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        ShowAt({100, 100});
+        QVERIFY(popUp_->isVisible());
+        QTest::keyClick(&owner, Qt::Key_Escape);
+        QVERIFY(!popUp_->isVisible());
+        QCOMPARE(closes, 0);
+        QVERIFY(owner.isActiveWindow());
+        QTest::keyClick(&owner, Qt::Key_Escape);
+        QCOMPARE(closes, 1);
     }
 
     // Headword black, transcriptions red in the phonetic font (taller than the line, so they may
