@@ -54,8 +54,7 @@ QToolButton* TSubtitlePanel::NewTool(const QString& name, const QString& hint, c
     button->setAutoRaise(true);
     button->setCheckable(toggle);
     button->setChecked(down);
-    const int index = pnlTools->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly).size() - 1;
-    button->setGeometry(ToolMargin + index * ButtonSize, ToolMargin, ButtonSize, ButtonSize);
+    button->resize(ButtonSize, ButtonSize);
     return button;
 }
 
@@ -198,7 +197,28 @@ void TSubtitlePanel::SetFontSize(int points) {
 }
 
 void TSubtitlePanel::sbnConsoleClick() {
+    FillOverflowItems();
     PopupMenu2->popup(sbnConsole->mapToGlobal(PopupPoint));
+}
+
+void TSubtitlePanel::FillOverflowItems() {
+    qDeleteAll(overflowItems_);
+    overflowItems_.clear();
+    QAction* first = PopupMenu2->actions().value(0);
+    for (QToolButton* tool : Tools()) {
+        if (!tool->isHidden())
+            continue;
+        auto* item = new QAction(tool->icon(), tool->toolTip(), PopupMenu2);
+        item->setObjectName(tool->objectName() + QStringLiteral("Item"));
+        item->setCheckable(tool->isCheckable());
+        item->setChecked(tool->isChecked());
+        item->setEnabled(tool->isEnabled());
+        connect(item, &QAction::triggered, tool, &QToolButton::click);
+        PopupMenu2->insertAction(first, item);
+        overflowItems_.push_back(item);
+    }
+    if (!overflowItems_.empty())
+        overflowItems_.push_back(PopupMenu2->insertSeparator(first));
 }
 
 void TSubtitlePanel::mnuRepNClick() {
@@ -221,6 +241,19 @@ void TSubtitlePanel::PlaceControls() {
     const int tools = std::min(ToolRowHeight, height());
     pnlTools->setGeometry(0, height() - tools, width(), tools);
     lblSubTitle->setGeometry(0, 0, width(), height() - tools);
+    PlaceTools();
+}
+
+void TSubtitlePanel::PlaceTools() {
+    const std::array<QToolButton*, ToolCount> tools = Tools();
+    const int room = std::max(1, (pnlTools->width() - 2 * ToolMargin) / ButtonSize);
+    const int others = room >= ToolCount ? ToolCount - 1 : room - 1;
+    for (int i = 0; i + 1 < ToolCount; ++i) {
+        QToolButton* tool = tools[static_cast<size_t>(i)];
+        tool->move(ToolMargin + i * ButtonSize, ToolMargin);
+        tool->setHidden(i >= others);
+    }
+    sbnConsole->move(ToolMargin + others * ButtonSize, ToolMargin);
 }
 
 } // namespace tavora

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPoint>
 #include <array>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -41,7 +42,8 @@ public:
     // emptied otherwise.
     void ShowSentence(const ShownSentence& sentence, bool hideWords, TChineseBand& band);
 
-    // Opens the options menu at PopupPoint (sbnConsole's click).
+    // Opens the options menu at PopupPoint (sbnConsole's click). Tool buttons the row has no room
+    // for head the menu, so that every command stays in reach in a small window.
     void sbnConsoleClick();
     // Asks for any repeat count (mnuRepN): the check marks stay as they are.
     void mnuRepNClick();
@@ -100,12 +102,18 @@ private:
     void CreateTools();
     // The field fills the panel above the tool row at its bottom.
     void PlaceControls();
+    // The buttons left to right; when the row is too narrow for all, sbnConsole takes the last
+    // place that fits and the buttons after it are hidden.
+    void PlaceTools();
+    // Menu items at the head of the options menu for the hidden tool buttons, made afresh.
+    void FillOverflowItems();
     void CreateMenus();
     QAction* NewRepeatItem(const QString& name, const QString& caption, int tag,
                            const QString& hint);
     QAction* NewItem(const QString& name, const QString& caption, const QString& hint = {});
 
     QActionGroup* repeatCounts_;
+    std::vector<QAction*> overflowItems_;
 };
 
 } // namespace tavora

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -171,6 +172,52 @@ private slots:
         QCOMPARE(test::Child<TMLField>(&panel, "lblSubTitle")->Mode(), FD_mode(fdm_Wrap));
         QVERIFY(test::Child<TMLField>(&panel, "lblSubTitle")->font().bold());
         QCOMPARE(test::Child<TMLField>(&panel, "lblSubTitle")->font().pixelSize(), 16);
+    }
+
+    // However narrow the window, the options button stays in the row, and the tool buttons the
+    // row has no room for head its menu, each doing what its button does.
+    void everyToolStaysInReachInANarrowRow_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("hidden");
+        QTest::newRow("room for all") << 400 << 0;
+        QTest::newRow("a 160-pixel film") << 160 << 8;
+        QTest::newRow("room for two") << 60 << 12;
+    }
+    void everyToolStaysInReachInANarrowRow() {
+        QFETCH(int, width);
+        QFETCH(int, hidden);
+        TSubtitlePanel panel;
+        panel.resize(width, TSubtitlePanel::DesignHeight);
+        panel.show();
+        auto* options = test::Child<QToolButton>(&panel, "sbnConsole");
+        QVERIFY(!options->isHidden());
+        QVERIFY(options->geometry().right() < width);
+        QStringList overflow;
+        for (QToolButton* tool : panel.Tools()) {
+            if (tool->isHidden())
+                overflow << tool->objectName() + "Item";
+            else
+                QVERIFY(tool->geometry().right() < width);
+        }
+        QCOMPARE(overflow.size(), hidden);
+
+        panel.PopupPoint = QPoint(1, 1);
+        panel.sbnConsoleClick();
+        auto* menu = test::Child<QMenu>(&panel, "PopupMenu2");
+        QStringList heading;
+        for (QAction* item : menu->actions().mid(0, hidden))
+            heading << item->objectName();
+        QCOMPARE(heading, overflow);
+        if (hidden > 0) {
+            QVERIFY(menu->actions().at(hidden)->isSeparator());
+            auto* hideWord = test::Child<QToolButton>(&panel, "sbnHideWord");
+            test::Child<QAction>(&panel, "sbnHideWordItem")->trigger();
+            QVERIFY(hideWord->isChecked());
+        }
+        menu->close();
+        panel.sbnConsoleClick(); // made afresh, not added twice
+        QCOMPARE(menu->findChildren<QAction*>("sbnHideWordItem").size(), hidden > 0 ? 1 : 0);
+        menu->close();
     }
 
     void repeatItemsCheckAndReport() {
