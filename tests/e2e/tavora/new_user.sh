@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# A new user's first walk through the classroom on the demo disc: a click on a word leaves the
+# keyboard with the play window (Esc puts the meaning away, F9 and F10 work at once), the
+# glossary closes with Esc, the listening test leaves a paused film paused, the options button
+# is in reach in a small window, and the print preview pages through a printout in large print.
+# Usage: new_user.sh <Tavora executable> <tavora-reg tool> <disc folder> <demo.reg> <screens>
+set -euo pipefail
+tavora=$1
+reg=$2
+disc=$3
+demo_reg=$4
+screens=$5
+mkdir -p "$screens"
+source "$(dirname "$0")/../lib.sh"
+
+use_private_settings
+export TAVORA_DRIVES="d=$disc:cdrom"
+
+"$reg" import "$demo_reg" > /dev/null
+film_key=$(reg_film_key "$demo_reg")
+title="Tavora - $(reg_film_title "$demo_reg")"
+[ -n "$film_key" ] && [ -n "$title" ] || fail "no film in $demo_reg"
+
+"$tavora" 2 "$film_key" > "$work/classroom.log" 2>&1 &
+pids+=("$!")
+wait_for shown "$title" || fail "the play window did not appear"
+sleep 3
+play=$(viewable_named "$title")
+
+size_of() { xwininfo -id "$1" | sed -n "s/^ *$2: //p"; }
+# The tool buttons stand in a row at the bottom left of the play window, 25 pixels apart.
+click_tool() {
+  xdotool mousemove --window "$play" $((15 + 25 * $1)) $(($(size_of "$play" Height) - 16)) click 1
+}
+# The meaning pop-up: a borderless window of the program without a title of its own.
+popup_shown() {
+  local id
+  for id in $(xwininfo -root -children | sed -n 's|^ *\(0x[0-9a-f]*\) "Tavora V[^"]*": ("Tavora".*|\1|p'); do
+    xwininfo -id "$id" | grep -q IsViewable && return 0
+  done
+  return 1
+}
+popup_hidden() { ! popup_shown; }
+keyboard_in_play_window() { [ "$(xdotool getwindowfocus)" = "$((play))" ]; }
+# Clicks along the English line, which stands centred at the top of the subtitle panel, until a
+# click lands on a word the dictionary knows.
+click_a_word() {
+  local width y x
+  width=$(size_of "$play" Width)
+  y=$(($(size_of "$play" Height) - 77))
+  for x in $((width / 2)) $((width / 2 - 40)) $((width / 2 + 40)) $((width / 2 - 80)) $((width / 2 + 80)); do
+    xdotool mousemove --window "$play" "$x" "$y" click 1
+    if wait_for_briefly popup_shown; then return 0; fi
+  done
+  return 1
+}
+wait_for_briefly() {
+  for _ in $(seq 10); do
+    if "$@"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+picture_of() { import -window "$1" "$work/$2.png"; }
+# The film's picture, and the English line above the tool row (where the mouse lights no button).
+video_of() {
+  import -window "$play" -crop "$(size_of "$play" Width)x$(($(size_of "$play" Height) - 87))+0+0" "$work/$1.png"
+}
+english_line_of() {
+  import -window "$play" -crop "$(size_of "$play" Width)x56+0+$(($(size_of "$play" Height) - 87))" "$work/$1.png"
+}
+differ() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" /dev/null 2>&1 || true)" != 0 ]; }
+
+# Pause, so the sentence stays; the keyboard is the play window's.
+click_tool 4
+sleep 1
+xdotool windowfocus --sync "$play"
+
+# A word's meaning comes up and the play window keeps the keyboard: Esc puts the meaning away,
+# then F9 opens the favourites without another click.
+click_a_word || fail "no click on the English line showed a meaning"
+import -window root "$screens/new-user-meaning.png"
+keyboard_in_play_window || fail "the meaning took the keyboard"
+xdotool key Escape
+wait_for popup_hidden || fail "Esc did not put the meaning away"
+xdotool key F9
+wait_for shown "我的最愛" || fail "F9 after Esc did not open the favourites"
+keys_to "我的最愛" key Escape
+wait_for hidden "我的最愛" || fail "Esc did not close the favourites"
+
+# F10 while a meaning is up captures the picture at once.
+xdotool windowfocus --sync "$play"
+click_a_word || fail "no click on the English line showed a meaning the second time"
+xdotool key F10
+wait_for shown "抓取的影像" || fail "F10 while the meaning was up did not capture"
+keys_to "抓取的影像" key Escape
+wait_for hidden "抓取的影像" || fail "Esc did not close the picture window"
+wait_for popup_hidden || fail "the meaning stayed up after the keyboard went to another window"
+
+# The glossary opens from its button and closes with Esc.
+click_tool 2
+wait_for shown "單字一覽表" || fail "the glossary button opened no glossary"
+import -window root "$screens/new-user-glossary.png"
+keys_to "單字一覽表" key Escape
+wait_for hidden "單字一覽表" || fail "Esc did not close the glossary"
+
+# The listening test of a paused film leaves it paused.
+video_of before-test
+click_tool 1
+wait_for shown "聽力測驗" || fail "the test button opened no test"
+keys_to "聽力測驗" key Escape
+wait_for shown "$title" || fail "the play window did not come back after the test"
+sleep 2
+video_of after-test
+differ before-test after-test && fail "the paused film played after the test"
+
+# In a window as narrow as a 160-pixel film the options button is the last of the row, and the
+# buttons without room are in its menu: 英文字幕 there takes the English line away.
+xdotool windowsize "$play" 160 300
+sleep 1
+height=$(size_of "$play" Height)
+english_line_of narrow-before
+options_x=$((3 + 5 * 25 + 12))
+xdotool mousemove --window "$play" "$options_x" $((height - 16)) click 1
+wait_for popup_shown || fail "the options button opened no menu in a narrow window"
+import -window root "$screens/new-user-narrow-options.png"
+xdotool key Down Down Down Down Down Return
+sleep 1
+english_line_of narrow-after
+differ narrow-before narrow-after || fail "英文字幕 from the options menu changed nothing"
+
+# The print preview in 36-point print pages through every page with the keys.
+keys_to "Tavora" key alt+f
+sleep 0.5
+xdotool key f
+wait_for shown "預覽字幕" || fail "列印字幕 opened no preview"
+preview=$(viewable_named "預覽字幕")
+pw=$(size_of "$preview" Width)
+ph=$(size_of "$preview" Height)
+step=$(((ph - 20 - 120) / 3 + 30))
+xdotool mousemove --window "$preview" $((pw - 60)) $((10 + 2 * step + 15)) click 1
+wait_for shown "選擇字型" || fail "字型 opened no font dialog"
+keys_to "選擇字型" key alt+s ctrl+a
+xdotool type 36
+xdotool key Return
+wait_for hidden "選擇字型" || fail "the font dialog did not close"
+sleep 1
+picture_of "$preview" page1
+import -window root "$screens/new-user-preview-page1.png"
+keys_to "預覽字幕" key Next
+sleep 0.5
+picture_of "$preview" page2
+differ page1 page2 || fail "PgDn did not turn to page 2"
+keys_to "預覽字幕" key End
+sleep 0.5
+picture_of "$preview" last
+import -window root "$screens/new-user-preview-last.png"
+differ page2 last || fail "End did not turn to the last page"
+keys_to "預覽字幕" key Escape
+wait_for hidden "預覽字幕" || fail "Esc did not close the preview"
+echo "PASS"
