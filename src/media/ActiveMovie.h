@@ -5,7 +5,7 @@
 //   idle=yes, keep-open=yes (the end does not unload the file), hr-seek=yes, audio output from
 //   $TAVORA_AUDIO ("null" in tests; libmpv's own choice when unset or "auto").
 // - The picture is drawn with the software render API ("sw") on a render thread of its own (see
-//   MpvVideoRenderer), into a new QImage per frame at the film's own size; the control paints the
+//   MpvVideoRenderer), into a few reused QImages at the film's own size; the control paints the
 //   last one scaled (proportions kept, black around it); no OpenGL. Black when nothing is shown.
 // - libmpv's wakeup callback only posts a queued call to the user-interface thread, which drains
 //   mpv_wait_event(h, 0); the render thread posts one when a picture is ready. Everything else,

@@ -1,5 +1,6 @@
 #include "media/MpvVideoRenderer.h"
 
+#include "media/MediaLog.h"
 #include "platform/StartupTrace.h"
 
 #include <QPainter>
@@ -11,18 +12,54 @@ namespace {
 
 constexpr size_t kAlignment = 64; // what libmpv's software scaler prefers
 
-bool RenderInto(mpv_render_context* context, QSize size, size_t stride, void* pixels) {
+bool RenderInto(mpv_render_context* context, QSize size, size_t stride, void* pixels,
+                const char* format) {
     int dimensions[2] = {size.width(), size.height()};
-    char format[] = "bgr0"; // the byte order of QImage::Format_RGB32 on little-endian machines
     // This thread does not wait for libmpv to present the frame: there is no display to wait for.
     int block = 0;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, dimensions},
-                                 {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(format)},
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, pixels},
                                  {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     return mpv_render_context_render(context, params) >= 0;
+}
+
+// The byte orders of QImage::Format_RGB32 on little-endian machines. libmpv fills the fourth
+// byte of "bgra" with opaque alpha, as Format_RGB32 wants; "bgr0" leaves it undefined, to be made
+// opaque by a pass of our own.
+constexpr const char* kOpaqueFormat = "bgra";
+constexpr const char* kUndefinedAlphaFormat = "bgr0";
+
+// libmpv clears what holds no video (the picture before the first frame, bars around a film of
+// other proportions) to zero, alpha included; such pictures show at the edges of their rows.
+bool EdgesOpaque(const QImage& picture) {
+    const int last = picture.width() - 1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        if (qAlpha(row[0]) != 0xFF || qAlpha(row[last]) != 0xFF)
+            return false;
+    }
+    return true;
+}
+
+void MakeOpaque(QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] |= 0xFF000000u;
+    }
+}
+
+QImage NewPicture(QSize size) {
+    const size_t stride = (size_t(size.width()) * 4 + kAlignment - 1) / kAlignment * kAlignment;
+    auto* pixels =
+        static_cast<uchar*>(std::aligned_alloc(kAlignment, stride * size_t(size.height())));
+    if (!pixels)
+        return {};
+    return QImage(pixels, size.width(), size.height(), qsizetype(stride), QImage::Format_RGB32,
+                  &std::free, pixels);
 }
 
 } // namespace
@@ -112,31 +149,40 @@ void MpvVideoRenderer::Run() {
 }
 
 QImage MpvVideoRenderer::Render(QSize size) {
-    const size_t stride = (size_t(size.width()) * 4 + kAlignment - 1) / kAlignment * kAlignment;
-    // A new buffer for every picture: one the user-interface thread may still be painting from is
-    // never written again.
-    auto* pixels =
-        static_cast<uchar*>(std::aligned_alloc(kAlignment, stride * size_t(size.height())));
-    if (!pixels)
-        return {}; // no picture this time; the next frame tries again
-    QImage picture(pixels, size.width(), size.height(), qsizetype(stride), QImage::Format_RGB32,
-                   &std::free, pixels);
-    if (!RenderInto(context_, size, stride, pixels))
-        return {};
-    // The fourth byte is left undefined by libmpv; Format_RGB32 wants it opaque.
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(pixels + stride * size_t(y));
-        for (int x = 0; x < size.width(); ++x)
-            row[x] |= 0xFF000000u;
+    QImage& picture = PictureToDrawIn(size);
+    if (picture.isNull())
+        return {}; // no memory this time; the next frame tries again
+    // bits() copies nothing: no one else holds this picture.
+    uchar* pixels = picture.bits();
+    const auto stride = size_t(picture.bytesPerLine());
+    if (alphaFilled_ && !RenderInto(context_, size, stride, pixels, kOpaqueFormat)) {
+        qCDebug(lcMedia) << "libmpv does not draw" << kOpaqueFormat;
+        alphaFilled_ = false;
     }
+    if (!alphaFilled_ && !RenderInto(context_, size, stride, pixels, kUndefinedAlphaFormat))
+        return {};
+    if (!alphaFilled_ || !EdgesOpaque(picture))
+        MakeOpaque(picture);
     return picture;
+}
+
+// A picture is written again only when no one else holds it: not the one on show, nor one the
+// user-interface thread is still painting from or keeps (a capture).
+QImage& MpvVideoRenderer::PictureToDrawIn(QSize size) {
+    for (QImage& picture : pictures_)
+        if (picture.size() == size && picture.isDetached())
+            return picture;
+    QImage& oldest = pictures_[nextReplaced_];
+    nextReplaced_ = (nextReplaced_ + 1) % pictures_.size();
+    oldest = NewPicture(size);
+    return oldest;
 }
 
 void MpvVideoRenderer::TakeFrame() {
     // libmpv's video output waits until its frame is taken, and its core with it. Take the frame
     // into a scratch pixel; it is drawn again once the size is known.
     alignas(kAlignment) uint32_t scratch[kAlignment / sizeof(uint32_t)];
-    RenderInto(context_, QSize(1, 1), kAlignment, scratch);
+    RenderInto(context_, QSize(1, 1), kAlignment, scratch, kUndefinedAlphaFormat);
 }
 
 void MpvVideoRenderer::Paint(QPainter& painter, const QRect& target, const QImage& frame) {

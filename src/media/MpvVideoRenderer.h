@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <array>
 #include <condition_variable>
 #include <functional>
 #include <mpv/client.h>
@@ -51,10 +52,18 @@ private:
     static void Offered(void* renderer);
     void Run();
     QImage Render(QSize size);
+    QImage& PictureToDrawIn(QSize size);
     void TakeFrame();
 
     UiThreadWake frameReady_;
     mpv_render_context* context_ = nullptr;
+
+    // The render thread's own: the pictures it draws in, in turn (one on show, one perhaps still
+    // being painted, one to draw in), so that steady play allocates nothing; and whether libmpv
+    // fills the alpha byte itself, which spares a pass over every picture.
+    std::array<QImage, 3> pictures_;
+    size_t nextReplaced_ = 0;
+    bool alphaFilled_ = true;
 
     // Guards every member below it but the thread; wake_ tells the render thread one changed.
     mutable std::mutex mutex_;
