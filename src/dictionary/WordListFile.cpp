@@ -25,6 +25,10 @@ QString OneLine(QString text) {
     return text.trimmed();
 }
 
+std::vector<EntrySense> SensesOf(const QByteArray& entry) {
+    return EntrySenses(std::string_view(entry.constData(), static_cast<size_t>(entry.size())));
+}
+
 QString FirstTranscription(const std::vector<EntrySense>& senses) {
     for (const EntrySense& sense : senses) {
         if (!sense.Phonetic.empty())
@@ -48,6 +52,14 @@ QString Meanings(const std::vector<EntrySense>& senses) {
 
 } // namespace
 
+QString EntryPhoneticIpa(const QByteArray& entry) {
+    return OneLine(FirstTranscription(SensesOf(entry)));
+}
+
+QString EntryMeaningsLine(const QByteArray& entry) {
+    return OneLine(Meanings(SensesOf(entry)));
+}
+
 QByteArray PlainWordList(const QList<QByteArray>& words) {
     QByteArray bytes;
     for (const QByteArray& word : words)
@@ -56,10 +68,8 @@ QByteArray PlainWordList(const QList<QByteArray>& words) {
 }
 
 QByteArray AnkiLine(const QByteArray& word, const QByteArray& meaning, const QByteArray& sentence) {
-    const std::vector<EntrySense> senses =
-        EntrySenses(std::string_view(meaning.constData(), static_cast<size_t>(meaning.size())));
-    const QStringList columns = {OneLine(Big5ToUnicode(word)), OneLine(FirstTranscription(senses)),
-                                 OneLine(Meanings(senses)), OneLine(Big5ToUnicode(sentence))};
+    const QStringList columns = {OneLine(Big5ToUnicode(word)), EntryPhoneticIpa(meaning),
+                                 EntryMeaningsLine(meaning), OneLine(Big5ToUnicode(sentence))};
     return columns.join('\t').toUtf8() + '\n';
 }
 
