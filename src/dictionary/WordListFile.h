@@ -13,6 +13,9 @@ class TWordHistory;
 // nothing else.
 QByteArray PlainWordList(const QList<QByteArray>& words);
 
+// A column's text on one line: tabs and line breaks become blanks, the ends are trimmed.
+QString ListColumn(QString text);
+
 // The columns a list takes from a dictionary entry (its Big5 bytes), each on one line: the
 // entry's first transcription in IPA, and its senses ("label meaning", senses joined by " / ",
 // lines of a meaning by "; "). Empty when the entry has none.

@@ -105,12 +105,17 @@ std::optional<QString> NotebookDatabase::Open(const QString& path,
 
 // Reads before it writes anything: a file that is damaged or another program's is left as it is.
 std::optional<QString> NotebookDatabase::Prepare(const std::function<void()>& load) {
-    Query tables(*this, "SELECT count(*) FROM sqlite_master");
-    tables.Next();
-    const bool empty = tables.Integer(0) == 0;
-    Query id(*this, "PRAGMA application_id");
-    id.Next();
-    if (!empty && id.Integer(0) != kApplicationId)
+    bool empty = false;
+    qint64 application = 0;
+    {
+        Query tables(*this, "SELECT count(*) FROM sqlite_master");
+        tables.Next();
+        empty = tables.Integer(0) == 0;
+        Query id(*this, "PRAGMA application_id");
+        id.Next();
+        application = id.Integer(0);
+    }
+    if (!empty && application != kApplicationId)
         return QStringLiteral("檔案 %1 不是生字本。這次不記錄生字，檔案保持原狀。")
             .arg(QDir::toNativeSeparators(fileName_));
     // Each commit is synced to the log before it returns, so a kill or a power cut loses

@@ -1,5 +1,6 @@
 #include "notebook/WordNotebook.h"
 
+#include "dictionary/WordListFile.h"
 #include "notebook/NotebookDatabase.h"
 #include "notebook/NotebookLog.h"
 #include "platform/Big5.h"
@@ -212,8 +213,8 @@ qint64 WordNotebook::StoreWord(const NotebookWord& word, const char* update) {
             .Bind(sentence.FilmKey)
             .Bind(sentence.StartMs)
             .Bind(sentence.EndMs)
-            .Bind(sentence.English)
-            .Bind(sentence.Chinese)
+            .Bind(ListColumn(sentence.English))
+            .Bind(ListColumn(sentence.Chinese))
             .Run();
     return id;
 }

@@ -34,8 +34,8 @@ public:
     bool IsOpen() const;
     QString FileName() const;
 
-    // Adds the word as new, or counts one more look-up of it; keeps the sentence unless the
-    // word has it already (same film, start and English line).
+    // Adds the word as new, or counts one more look-up of it; keeps the sentence (its lines
+    // joined into one) unless the word has it already (same film, start and English line).
     std::optional<QString> RecordLookup(const NotebookLookup& lookup,
                                         const QDateTime& at = QDateTime::currentDateTimeUtc());
     // The words are headwords (any letter case); words not kept are passed over.
