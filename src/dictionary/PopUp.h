@@ -1,13 +1,16 @@
 #pragma once
 
 #include "dictionary/DictField.h"
+#include "study/WordStatus.h"
 
 #include <QFrame>
 #include <QPoint>
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QButtonGroup;
 class QRubberBand;
 
 namespace tavora {
@@ -40,11 +43,21 @@ public:
     // front.
     void ShowEntry(const QByteArray& headword, const QByteArray& entry);
 
+    // The row of notebook status buttons under the entry, for while the notebook is on: the
+    // word's status checked, none for a word not kept. Called before ShowEntry, which makes room
+    // for the row.
+    void ShowStatusButtons(std::optional<WordStatus> current);
+    void HideStatusButtons();
+
     TMLField* outMean;
 
     // Space below the last line, and between the window and the mouse.
     static constexpr int kBottomMargin = 10;
     static constexpr int kMouseGap = 8;
+
+signals:
+    // A status button was pressed; the button stays checked.
+    void StatusChosen(WordStatus status);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -57,6 +70,8 @@ private:
     void outMeanMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void EndDrag();
     void PlaceAt(const QPoint& cursor, const QRect& screen, int width, int height);
+    void LayOutContents();
+    int StatusRowHeight() const;
 
     enum { kNoDrag = -1, kDragging = 0 };
 
@@ -67,6 +82,8 @@ private:
     QRect dragRect_;
     QPoint grab_;
     int dragState_ = kNoDrag;
+    QWidget* pnlStatus_;
+    QButtonGroup* statusButtons_;
 };
 
 } // namespace tavora
