@@ -170,7 +170,7 @@ TfrmNotebook::TfrmNotebook(WordNotebook& notebook, QWidget* parent)
         FillFilms();
         FillWords();
     }));
-    OnKeys(lvwWords_, {QKeySequence::Delete}, [this] { RemoveClick(); });
+    OnKeys(lvwWords_, {Qt::Key_Delete}, [this] { RemoveClick(); });
     for (QWidget* list : {static_cast<QWidget*>(lvwWords_), static_cast<QWidget*>(lvwSentences_)})
         OnKeys(list, {Qt::Key_Return, Qt::Key_Enter}, [this] { PlayClick(); });
     CloseOnKeys(this, {Qt::Key_Escape});
