@@ -97,25 +97,27 @@ QString WordNotebook::FileName() const {
 void WordNotebook::LoadStatuses() {
     words_.clear();
     idOf_.clear();
+    Query count(*database_, "SELECT (SELECT count(*) FROM words), (SELECT count(*) FROM forms)");
+    count.Next();
+    words_.reserve(count.Integer(0));
+    idOf_.reserve(count.Integer(0) + count.Integer(1));
     Query words(*database_, "SELECT id, key, status FROM words");
     while (words.Next())
-        Keep(words.Integer(0), StoredStatus(words.Integer(2)), words.Text(1));
+        KeepWord(words.Integer(0), StoredStatus(words.Integer(2)), words.Text(1));
     Query forms(*database_, "SELECT word_id, form FROM forms");
-    while (forms.Next()) {
-        const qint64 id = forms.Integer(0);
-        Keep(id, words_.value(id).Status, forms.Text(1));
-    }
+    while (forms.Next())
+        KeepForm(forms.Integer(0), forms.Text(1));
+}
+
+void WordNotebook::KeepWord(qint64 id, WordStatus status, const QString& key) {
+    words_.insert(id, Kept{status, key});
+    idOf_.insert(key, id);
 }
 
 // A word's own headword wins over another word's form of the same spelling.
-void WordNotebook::Keep(qint64 id, WordStatus status, const QString& spelling) {
-    auto word = words_.find(id);
-    if (word == words_.end())
-        word = words_.insert(id, Kept{status, {}});
-    if (!word->Spellings.contains(spelling))
-        word->Spellings << spelling;
-    if (!idOf_.contains(spelling) || word->Spellings.first() == spelling)
-        idOf_.insert(spelling, id);
+void WordNotebook::KeepForm(qint64 id, const QString& form) {
+    if (!idOf_.contains(form))
+        idOf_.insert(form, id);
 }
 
 template <typename Body> std::optional<QString> WordNotebook::Write(Body body) {
@@ -147,9 +149,9 @@ std::optional<QString> WordNotebook::RecordLookup(const NotebookLookup& lookup,
     qint64 id = 0;
     std::optional<QString> failure = Write([&] { id = StoreWord(word, kCountLookup); });
     if (!failure) {
-        const WordStatus status = words_.value(id, Kept{WordStatus::New, {}}).Status;
-        Keep(id, status, KeyOf(word.Headword));
-        Keep(id, status, word.Forms.first());
+        if (!words_.contains(id))
+            KeepWord(id, WordStatus::New, KeyOf(word.Headword));
+        KeepForm(id, word.Forms.first());
     }
     return failure;
 }
@@ -223,7 +225,7 @@ QList<qint64> WordNotebook::IdsOf(const QStringList& headwords) const {
     QList<qint64> ids;
     for (const QString& headword : headwords) {
         const qint64 id = idOf_.value(KeyOf(headword), 0);
-        if (id != 0 && words_.value(id).Spellings.value(0) == KeyOf(headword) && !ids.contains(id))
+        if (id != 0 && words_.value(id).Key == KeyOf(headword) && !ids.contains(id))
             ids << id;
     }
     return ids;

@@ -68,14 +68,15 @@ signals:
 private:
     struct Kept {
         WordStatus Status;
-        QStringList Spellings; // lower case; the first is the key
+        QString Key; // the headword in lower case
     };
     // A change as one transaction; memory follows only once it is stored.
     template <typename Body> std::optional<QString> Write(Body body);
     // A read; a failing one finds nothing.
     template <typename Result, typename Body> Result Read(Body body) const;
     void LoadStatuses();
-    void Keep(qint64 id, WordStatus status, const QString& spelling);
+    void KeepWord(qint64 id, WordStatus status, const QString& key);
+    void KeepForm(qint64 id, const QString& form);
     QList<qint64> IdsOf(const QStringList& headwords) const;
     qint64 StoreWord(const NotebookWord& word, const char* update);
 
