@@ -293,23 +293,24 @@ void TfrmNotebook::PlayClick() {
         emit PlaySentenceRequested(*sentence);
 }
 
-void TfrmNotebook::ExportClick() {
-    dlgFile_->setAcceptMode(QFileDialog::AcceptSave);
-    dlgFile_->setFileMode(QFileDialog::AnyFile);
+std::optional<QString> TfrmNotebook::AskFile(QFileDialog::AcceptMode mode) {
+    dlgFile_->setAcceptMode(mode);
+    dlgFile_->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                          : QFileDialog::ExistingFile);
     dlgFile_->selectNameFilter(kTsvFilter);
     if (dlgFile_->exec() != QDialog::Accepted || dlgFile_->selectedFiles().isEmpty())
-        return;
-    Warn(ExportNotebookFile(notebook_, dlgFile_->selectedFiles().first()));
+        return std::nullopt;
+    return dlgFile_->selectedFiles().first();
+}
+
+void TfrmNotebook::ExportClick() {
+    if (const std::optional<QString> path = AskFile(QFileDialog::AcceptSave))
+        Warn(ExportNotebookFile(notebook_, *path));
 }
 
 void TfrmNotebook::ImportClick() {
-    dlgFile_->setAcceptMode(QFileDialog::AcceptOpen);
-    dlgFile_->setFileMode(QFileDialog::ExistingFile);
-    dlgFile_->selectNameFilter(kTsvFilter);
-    if (dlgFile_->exec() != QDialog::Accepted || dlgFile_->selectedFiles().isEmpty())
-        return;
-    QMessageBox::information(this, windowTitle(),
-                             ImportNotebookFile(notebook_, dlgFile_->selectedFiles().first()));
+    if (const std::optional<QString> path = AskFile(QFileDialog::AcceptOpen))
+        QMessageBox::information(this, windowTitle(), ImportNotebookFile(notebook_, *path));
 }
 
 void TfrmNotebook::Warn(const std::optional<QString>& failure) {

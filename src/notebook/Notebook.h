@@ -2,10 +2,10 @@
 
 #include "notebook/NotebookWord.h"
 
+#include <QFileDialog>
 #include <QWidget>
 
 class QComboBox;
-class QFileDialog;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -37,6 +37,8 @@ private:
     void SetStatusClick(WordStatus status);
     void RemoveClick();
     void PlayClick();
+    // The file the learner picks for saving or opening the list; nothing when they cancel.
+    std::optional<QString> AskFile(QFileDialog::AcceptMode mode);
     void ExportClick();
     void ImportClick();
     void Warn(const std::optional<QString>& failure);
