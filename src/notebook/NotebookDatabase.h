@@ -26,8 +26,6 @@ public:
     // the caller keeps in memory. Gives the message to show when the file cannot be used
     // (damaged, not a notebook, held by another program); the file is then left untouched.
     std::optional<QString> Open(const QString& path, const std::function<void()>& load);
-    bool IsOpen() const { return db_ != nullptr; }
-    const QString& FileName() const { return fileName_; }
 
     // One prepared statement; outside text goes in through bound parameters only.
     class Query {
@@ -64,7 +62,6 @@ public:
     }
 
     qint64 LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
-    int Changes() const { return sqlite3_changes(db_); }
 
     // The message for a write that failed, naming the file.
     QString WriteFailure(const NotebookSqlError& error) const;

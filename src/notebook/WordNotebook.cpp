@@ -90,10 +90,6 @@ bool WordNotebook::IsOpen() const {
     return database_ != nullptr;
 }
 
-QString WordNotebook::FileName() const {
-    return database_ ? database_->FileName() : QString();
-}
-
 void WordNotebook::LoadStatuses() {
     words_.clear();
     idOf_.clear();

@@ -32,7 +32,6 @@ public:
     // closed and the file is left exactly as it was.
     std::optional<QString> Open(const QString& path);
     bool IsOpen() const;
-    QString FileName() const;
 
     // Adds the word as new, or counts one more look-up of it; keeps the sentence (its lines
     // joined into one) unless the word has it already (same film, start and English line).
