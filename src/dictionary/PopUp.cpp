@@ -1,14 +1,18 @@
 #include "dictionary/PopUp.h"
 
+#include "dictionary/WordStatusCaption.h"
 #include "platform/ErrorReport.h"
 #include "study/MLField.h"
 
+#include <QButtonGroup>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRubberBand>
 #include <QScreen>
+#include <QToolButton>
 #include <algorithm>
 
 namespace tavora {
@@ -18,6 +22,7 @@ namespace {
 constexpr int kClientWidth = 439;
 constexpr int kClientHeight = 281;
 constexpr int kFontPixels = 16;
+constexpr int kStatusFontPixels = 12;
 
 } // namespace
 
@@ -62,8 +67,31 @@ TfrmPopUp::TfrmPopUp(QWidget* parent)
     outMean->setFont(font);
     outMean->SetFontColor(Qt::blue);
     outMean->SetMode(FD_mode(fdm_AutoRefresh) | fdm_Wrap);
+    pnlStatus_ = new QWidget(this);
+    pnlStatus_->setObjectName(QStringLiteral("pnlStatus"));
+    auto* statusRow = new QHBoxLayout(pnlStatus_);
+    statusRow->setContentsMargins(4, 2, 4, 4);
+    statusRow->addStretch(1);
+    statusButtons_ = new QButtonGroup(this);
+    const char* statusNames[] = {"btnStatusNew", "btnStatusLearning", "btnStatusKnown"};
+    QFont statusFont;
+    statusFont.setPixelSize(kStatusFontPixels);
+    for (const WordStatus status : kWordStatuses) {
+        auto* button = new QToolButton(pnlStatus_);
+        button->setObjectName(QString::fromLatin1(statusNames[static_cast<int>(status)]));
+        button->setText(WordStatusCaption(status));
+        button->setFont(statusFont);
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        statusButtons_->addButton(button, static_cast<int>(status));
+        statusRow->addWidget(button);
+    }
+    pnlStatus_->hide();
+    connect(statusButtons_, &QButtonGroup::idClicked, this,
+            Guarded([this](int id) { emit StatusChosen(static_cast<WordStatus>(id)); }));
+
     resize(kClientWidth + 2 * frameWidth(), kClientHeight + 2 * frameWidth());
-    outMean->setGeometry(contentsRect());
+    LayOutContents();
 
     connect(outMean, &TMLField::OnMouseDown, this, Guarded(this, &TfrmPopUp::outMeanMouseDown));
     connect(outMean, &TMLField::OnMouseMove, this, Guarded(this, &TfrmPopUp::outMeanMouseMove));
@@ -87,7 +115,7 @@ void TfrmPopUp::ShowEntry(const QByteArray& headword, const QByteArray& entry) {
     outMean->SetMode(outMean->Mode() | fdm_AutoRefresh);
 
     const int lastBottom = outMean->RunCount() > 0 ? outMean->Runs().back().Bottom : 0;
-    PlaceAt(cursor, screen, width, lastBottom + kBottomMargin);
+    PlaceAt(cursor, screen, width, lastBottom + kBottomMargin + StatusRowHeight());
     outMean->Changed();
     if (!isVisible())
         show();
@@ -103,12 +131,39 @@ void TfrmPopUp::PlaceAt(const QPoint& cursor, const QRect& screen, int width, in
                                                               : cursor.y() - height - kMouseGap;
     top = std::clamp(top, screen.top(), screen.top() + screen.height() - height);
     setGeometry(left, top, width, height);
-    outMean->setGeometry(contentsRect());
+    LayOutContents();
+}
+
+void TfrmPopUp::ShowStatusButtons(std::optional<WordStatus> current) {
+    // An exclusive group cannot uncheck its last button by itself.
+    statusButtons_->setExclusive(false);
+    for (QAbstractButton* button : statusButtons_->buttons())
+        button->setChecked(current && statusButtons_->id(button) == static_cast<int>(*current));
+    statusButtons_->setExclusive(true);
+    pnlStatus_->show();
+    LayOutContents();
+}
+
+void TfrmPopUp::HideStatusButtons() {
+    pnlStatus_->hide();
+    LayOutContents();
+}
+
+int TfrmPopUp::StatusRowHeight() const {
+    return pnlStatus_->isHidden() ? 0 : pnlStatus_->sizeHint().height();
+}
+
+// The entry fills the window above the status row, when there is one.
+void TfrmPopUp::LayOutContents() {
+    const QRect inside = contentsRect();
+    const int row = StatusRowHeight();
+    outMean->setGeometry(inside.adjusted(0, 0, 0, -row));
+    pnlStatus_->setGeometry(inside.left(), inside.bottom() + 1 - row, inside.width(), row);
 }
 
 void TfrmPopUp::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    outMean->setGeometry(contentsRect());
+    LayOutContents();
 }
 
 void TfrmPopUp::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictionary/DictField.h"
+#include "study/WordStatus.h"
 
 #include <QFrame>
 #include <QPoint>
@@ -9,7 +10,9 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QButtonGroup;
 class QRubberBand;
 
 namespace tavora {
@@ -43,11 +46,21 @@ public:
     // front.
     void ShowEntry(const QByteArray& headword, const QByteArray& entry);
 
+    // The row of notebook status buttons under the entry, for while the notebook is on: the
+    // word's status checked, none for a word not kept. Called before ShowEntry, which makes room
+    // for the row.
+    void ShowStatusButtons(std::optional<WordStatus> current);
+    void HideStatusButtons();
+
     TMLField* outMean;
 
     // Space below the last line, and between the window and the mouse.
     static constexpr int kBottomMargin = 10;
     static constexpr int kMouseGap = 8;
+
+signals:
+    // A status button was pressed; the button stays checked.
+    void StatusChosen(WordStatus status);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -63,6 +76,8 @@ private:
     void EndDrag();
     void PlaceAt(const QPoint& cursor, const QRect& screen, int width, int height);
     void FocusWindowChanged(QWindow* window);
+    void LayOutContents();
+    int StatusRowHeight() const;
 
     enum { kNoDrag = -1, kDragging = 0 };
 
@@ -75,6 +90,8 @@ private:
     int dragState_ = kNoDrag;
     // The window that had the keyboard when the meaning came up; another taking it closes us.
     QPointer<QWindow> keyboardWindow_;
+    QWidget* pnlStatus_;
+    QButtonGroup* statusButtons_;
 };
 
 } // namespace tavora

@@ -17,12 +17,8 @@ QString FromBig5(std::string_view bytes) {
     return Big5ToUnicode(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-// A column never breaks the line or the columns.
-QString OneLine(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (const QChar breaker : {QChar('\t'), QChar('\r'), QChar('\n')})
-        text.replace(breaker, QChar(' '));
-    return text.trimmed();
+std::vector<EntrySense> SensesOf(const QByteArray& entry) {
+    return EntrySenses(std::string_view(entry.constData(), static_cast<size_t>(entry.size())));
 }
 
 QString FirstTranscription(const std::vector<EntrySense>& senses) {
@@ -48,6 +44,21 @@ QString Meanings(const std::vector<EntrySense>& senses) {
 
 } // namespace
 
+QString ListColumn(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar breaker : {QChar('\t'), QChar('\r'), QChar('\n')})
+        text.replace(breaker, QChar(' '));
+    return text.trimmed();
+}
+
+QString EntryPhoneticIpa(const QByteArray& entry) {
+    return ListColumn(FirstTranscription(SensesOf(entry)));
+}
+
+QString EntryMeaningsLine(const QByteArray& entry) {
+    return ListColumn(Meanings(SensesOf(entry)));
+}
+
 QByteArray PlainWordList(const QList<QByteArray>& words) {
     QByteArray bytes;
     for (const QByteArray& word : words)
@@ -56,10 +67,8 @@ QByteArray PlainWordList(const QList<QByteArray>& words) {
 }
 
 QByteArray AnkiLine(const QByteArray& word, const QByteArray& meaning, const QByteArray& sentence) {
-    const std::vector<EntrySense> senses =
-        EntrySenses(std::string_view(meaning.constData(), static_cast<size_t>(meaning.size())));
-    const QStringList columns = {OneLine(Big5ToUnicode(word)), OneLine(FirstTranscription(senses)),
-                                 OneLine(Meanings(senses)), OneLine(Big5ToUnicode(sentence))};
+    const QStringList columns = {ListColumn(Big5ToUnicode(word)), EntryPhoneticIpa(meaning),
+                                 EntryMeaningsLine(meaning), ListColumn(Big5ToUnicode(sentence))};
     return columns.join('\t').toUtf8() + '\n';
 }
 

@@ -13,6 +13,15 @@ class TWordHistory;
 // nothing else.
 QByteArray PlainWordList(const QList<QByteArray>& words);
 
+// A column's text on one line: tabs and line breaks become blanks, the ends are trimmed.
+QString ListColumn(QString text);
+
+// The columns a list takes from a dictionary entry (its Big5 bytes), each on one line: the
+// entry's first transcription in IPA, and its senses ("label meaning", senses joined by " / ",
+// lines of a meaning by "; "). Empty when the entry has none.
+QString EntryPhoneticIpa(const QByteArray& entry);
+QString EntryMeaningsLine(const QByteArray& entry);
+
 // One line of a list for importing into Anki, UTF-8, ending in LF: four tab-separated columns,
 // the word, its first transcription in IPA, its senses on one line ("label meaning", senses
 // joined by " / ", lines of a meaning by "; ") and the sentence it was clicked in. Columns a

@@ -1,0 +1,5 @@
+#include "notebook/NotebookLog.h"
+
+namespace tavora {
+Q_LOGGING_CATEGORY(lcNotebook, "tavora.notebook")
+} // namespace tavora
