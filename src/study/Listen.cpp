@@ -268,7 +268,13 @@ void TfrmListen::ShowLines() {
     MLField1->SetLines(shownLines_);
     for (int i = 0; i < MLField1->RunCount(); ++i)
         MLField1->CenterRun(i);
+    wordMarks_.Apply(*MLField1);
     MLField1->update();
+}
+
+void TfrmListen::SetWordMarks(WordMarker marker) {
+    wordMarks_ = std::move(marker);
+    ShowLines();
 }
 
 void TfrmListen::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "study/WordMarks.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
@@ -57,6 +59,9 @@ public:
     static bool Execute(PlayerSession& session, TSubTitle& subTitle,
                         const std::function<void(TfrmListen&)>& prepare = {});
 
+    // Marks the learner's words in the sentence's English lines, the lines on display at once.
+    void SetWordMarks(WordMarker marker);
+
     void PlaySentence();
     void sbnNextClick();
     void sbnPrevClick();
@@ -100,6 +105,7 @@ private:
     ListenList list_;
     QByteArray shownEnglish_;
     QList<QByteArray> shownLines_;
+    WordMarker wordMarks_;
 };
 
 } // namespace tavora

@@ -130,6 +130,13 @@ void TMLField::Clear() {
     runs_.clear();
     runs_.shrink_to_fit();
     store_.clear();
+    marks_.clear();
+}
+
+void TMLField::SetMarks(std::vector<RunMark> marks) {
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const RunMark& a, const RunMark& b) { return a.Run < b.Run; });
+    marks_ = std::move(marks);
 }
 
 void TMLField::Reserve(int runCount) {
@@ -236,25 +243,66 @@ void TMLField::PaintBackground(QPainter& painter) const {
 }
 
 void TMLField::PaintRuns(QPainter& painter) const {
-    for (const TextRun& run : runs_) {
+    auto marks = marks_.cbegin();
+    for (int index = 0; index < RunCount(); ++index) {
+        const TextRun& run = runs_[index];
         if (run.Top + vScroll_ > height())
             break;
-        if (run.Bottom + vScroll_ < 0)
-            continue;
-        PaintRun(painter, run);
+        marks = std::find_if(marks, marks_.cend(),
+                             [index](const RunMark& mark) { return mark.Run >= index; });
+        const auto marksEnd = std::find_if(
+            marks, marks_.cend(), [index](const RunMark& mark) { return mark.Run > index; });
+        if (run.Bottom + vScroll_ >= 0)
+            PaintRun(painter, run, std::span(marks, marksEnd));
+        marks = marksEnd;
     }
     if (drawnRun_)
         PaintRun(painter, *drawnRun_);
 }
 
-void TMLField::PaintRun(QPainter& painter, const TextRun& run) const {
+// Coloured marks draw the whole run again, clipped to their stretch, so that every glyph lies
+// exactly where the unmarked run puts it.
+void TMLField::PaintRun(QPainter& painter, const TextRun& run,
+                        std::span<const RunMark> marks) const {
     const QFont& runFont = run.Font ? run.Font->Font : font();
     if (painter.font() != runFont)
         painter.setFont(runFont);
-    painter.setPen(run.Font ? run.Font->Color : run.Color);
-    painter.drawText(
-        QPoint(run.Left + hScroll_, run.Top + vScroll_ + painter.fontMetrics().ascent()),
-        RunString(run));
+    const QColor color = run.Font ? run.Font->Color : run.Color;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QPoint origin(run.Left + hScroll_, run.Top + vScroll_ + metrics.ascent());
+    const QString text = RunString(run);
+    const bool coloured = std::any_of(marks.begin(), marks.end(),
+                                      [](const RunMark& mark) { return mark.Color.isValid(); });
+    if (coloured) {
+        QRegion plain(rect());
+        for (const RunMark& mark : marks)
+            if (mark.Color.isValid())
+                plain -= MarkBand(run, mark);
+        painter.setClipRegion(plain);
+    }
+    painter.setPen(color);
+    painter.drawText(origin, text);
+    for (const RunMark& mark : marks) {
+        if (!mark.Color.isValid())
+            continue;
+        painter.setClipRect(MarkBand(run, mark));
+        painter.setPen(mark.Color);
+        painter.drawText(origin, text);
+    }
+    if (coloured)
+        painter.setClipping(false);
+    for (const RunMark& mark : marks) {
+        if (!mark.Underline)
+            continue;
+        const QRect band = MarkBand(run, mark);
+        painter.fillRect(band.left(), origin.y() + metrics.underlinePos(), band.width(),
+                         std::max(1, metrics.lineWidth()),
+                         mark.Color.isValid() ? mark.Color : color);
+    }
+}
+
+QRect TMLField::MarkBand(const TextRun& run, const RunMark& mark) const {
+    return QRect(run.Left + hScroll_ + mark.Left, 0, mark.Right - mark.Left, height());
 }
 
 void TMLField::mousePressEvent(QMouseEvent* event) {

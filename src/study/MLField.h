@@ -88,7 +88,7 @@ public:
     void AddWrappedLines(const TextMeasurer& measurer, int& y, std::string_view text,
                          int lineHeight);
 
-    // Drops the text, the runs and their own fonts. Does not repaint.
+    // Drops the text, the runs, their own fonts and marks. Does not repaint.
     void Clear();
     void Reserve(int runCount);
 
@@ -96,6 +96,11 @@ public:
     std::span<TextRun> Runs() { return runs_; }
     std::span<const TextRun> Runs() const { return runs_; }
     int RunCount() const { return static_cast<int>(runs_.size()); }
+
+    // Stretches of runs drawn in their own colour or underlined, the glyphs where they are without
+    // marks. Replaced whole; Clear drops them. Does not repaint.
+    void SetMarks(std::vector<RunMark> marks);
+    std::span<const RunMark> Marks() const { return marks_; }
 
     // Moves the run right to centre it in the field's width; never moves it left.
     void CenterRun(int index);
@@ -133,7 +138,8 @@ private:
                 bool wrap);
     void PaintBackground(QPainter& painter) const;
     void PaintRuns(QPainter& painter) const;
-    void PaintRun(QPainter& painter, const TextRun& run) const;
+    void PaintRun(QPainter& painter, const TextRun& run, std::span<const RunMark> marks = {}) const;
+    QRect MarkBand(const TextRun& run, const RunMark& mark) const;
 
     FD_mode mode_ = FD_mode(fdm_AutoRefresh) | fdm_Wrap;
     QPixmap bitmap_;
@@ -143,6 +149,7 @@ private:
     // Each stored text is a block of its own, never changed, so run texts stay where they are.
     std::deque<QByteArray> store_;
     std::vector<TextRun> runs_;
+    std::vector<RunMark> marks_; // in run order
     std::optional<TextRun> drawnRun_;
     MeasurerFactory measurerFactory_;
     MessageReporter messageReporter_;

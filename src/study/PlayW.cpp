@@ -280,9 +280,14 @@ void TfrmPlayWindow::sbnListenClick() {
     RunHidden([this] {
         TfrmListen::Execute(session_, *SubTitle, [this](TfrmListen& practice) {
             connect(&practice, &TfrmListen::WordPicked, this, &TfrmPlayWindow::StudyWordPicked);
+            practice.SetWordMarks(Panel1->WordMarks());
         });
     });
     PumpMessages();
+}
+
+void TfrmPlayWindow::SetWordMarks(WordStatusOf statusOf, bool underlineUnknown) {
+    Panel1->SetWordMarks(WordMarker(std::move(statusOf), underlineUnknown));
 }
 
 void TfrmPlayWindow::sbnTestClick() {

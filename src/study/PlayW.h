@@ -3,6 +3,7 @@
 #include "core/SessionPlayWindow.h"
 #include "study/FilmSettings.h"
 #include "study/MetSentence.h"
+#include "study/WordStatus.h"
 
 #include <QByteArray>
 #include <QString>
@@ -63,6 +64,10 @@ public:
     // in the print preview and printed when the learner confirms. Nothing without subtitles or
     // a printer. The film and the tick are paused meanwhile and go on as before.
     void PreviewSubtitles();
+    // Marks the learner's words in the English sentence and the listening practice's lines: kept
+    // words not yet known in a colour of their own, with underlineUnknown every word not known
+    // underlined. An empty statusOf marks nothing. The sentence on display is marked at once.
+    void SetWordMarks(WordStatusOf statusOf, bool underlineUnknown);
     // The word the learner last clicked in the English sentence; empty before the first.
     QByteArray LastPickedWord() const;
     // The English sentence shown last, without hidden words; empty before the first.

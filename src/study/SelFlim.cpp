@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -24,6 +26,11 @@ constexpr int ClientHeight = 357;
 constexpr int ButtonColumn = 88;
 constexpr int TitleColumnWidth = 400;
 constexpr int KeyColumn = 1;
+constexpr int FigureColumnWidth = 64;
+
+QString FigureCaption(const std::optional<double>& share) {
+    return share ? QString::number(qRound(*share * 100)) + '%' : QString();
+}
 
 struct Film {
     QString title;
@@ -48,7 +55,8 @@ QList<Film> RegisteredFilms() {
 
 } // namespace
 
-TfrmSelectFlim::TfrmSelectFlim(QWidget* parent) : QDialog(parent) {
+TfrmSelectFlim::TfrmSelectFlim(QWidget* parent, FilmFigure figure)
+    : QDialog(parent), figure_(std::move(figure)) {
     setWindowTitle("選取影片");
     QFont dialogFont("MS Sans Serif");
     dialogFont.setPixelSize(16);
@@ -85,6 +93,8 @@ TfrmSelectFlim::TfrmSelectFlim(QWidget* parent) : QDialog(parent) {
     connect(bbnRemove, &QPushButton::clicked, this, Guarded(this, &TfrmSelectFlim::bbnRemoveClick));
 
     FillList();
+    if (figure_)
+        ShowFigures();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
@@ -96,6 +106,30 @@ void TfrmSelectFlim::FillList() {
     });
     for (const Film& film : films)
         new QTreeWidgetItem(lstTitle, {film.title, film.key});
+}
+
+void TfrmSelectFlim::ShowFigures() {
+    lstTitle->setColumnCount(FigureColumn + 1);
+    lstTitle->headerItem()->setText(FigureColumn, "熟悉字");
+    lstTitle->headerItem()->setToolTip(FigureColumn, "已熟悉或常用的字占影片英文字的比例");
+    lstTitle->headerItem()->setTextAlignment(FigureColumn, Qt::AlignRight | Qt::AlignVCenter);
+    lstTitle->setColumnWidth(0, lstTitle->width() - 2 * lstTitle->frameWidth() - FigureColumnWidth -
+                                    lstTitle->verticalScrollBar()->sizeHint().width());
+    lstTitle->setColumnWidth(FigureColumn, FigureColumnWidth);
+    // Reading a film's subtitles takes a moment: one film per turn of the event loop.
+    figureTimer_ = new QTimer(this);
+    connect(figureTimer_, &QTimer::timeout, this, Guarded(this, &TfrmSelectFlim::ShowNextFigure));
+    figureTimer_->start(0);
+}
+
+void TfrmSelectFlim::ShowNextFigure() {
+    if (nextFigure_ >= lstTitle->topLevelItemCount()) {
+        figureTimer_->stop();
+        return;
+    }
+    QTreeWidgetItem* item = lstTitle->topLevelItem(nextFigure_++);
+    item->setTextAlignment(FigureColumn, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(FigureColumn, FigureCaption(figure_(item->text(KeyColumn))));
 }
 
 void TfrmSelectFlim::bbnOkClick() {
@@ -134,7 +168,15 @@ void TfrmSelectFlim::bbnRemoveClick() {
 }
 
 FilmChoice TfrmSelectFlim::Choose(QWidget* parent) {
-    TfrmSelectFlim dialog(parent);
+    return Run(parent, {});
+}
+
+FilmSelection TfrmSelectFlim::Selection(FilmFigure figure) {
+    return [figure](QWidget* parent) { return Run(parent, figure); };
+}
+
+FilmChoice TfrmSelectFlim::Run(QWidget* parent, FilmFigure figure) {
+    TfrmSelectFlim dialog(parent, std::move(figure));
     const int result = dialog.exec();
     if (result == QDialog::Accepted)
         return {FilmChoice::Ok, dialog.SelectedTitle, dialog.SelectedKey};

@@ -178,6 +178,13 @@ void TSubtitlePanel::ShowEnglish(const QByteArray& text) {
     lblSubTitle->SetText(text);
     for (int run = 0; run < lblSubTitle->RunCount(); ++run)
         lblSubTitle->CenterRun(run);
+    wordMarks_.Apply(*lblSubTitle);
+    lblSubTitle->update();
+}
+
+void TSubtitlePanel::SetWordMarks(WordMarker marker) {
+    wordMarks_ = std::move(marker);
+    wordMarks_.Apply(*lblSubTitle);
     lblSubTitle->update();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "study/WordMarks.h"
+
 #include <QFrame>
 #include <QPoint>
 #include <array>
@@ -36,6 +38,9 @@ public:
     void OfferGlossary(bool has);
     // Shows the English sentence wrapped in the field with every line centred; empty clears it.
     void ShowEnglish(const QByteArray& text);
+    // Marks the learner's words in the English sentence from now on, the one on display at once.
+    void SetWordMarks(WordMarker marker);
+    const WordMarker& WordMarks() const { return wordMarks_; }
     void SetFontSize(int points);
     // Displays a sentence the tick found: the English text (partly hidden when hideWords is on)
     // while sbnEngText is down, the Chinese text in the band while sbnChiText is down; each is
@@ -114,6 +119,7 @@ private:
 
     QActionGroup* repeatCounts_;
     std::vector<QAction*> overflowItems_;
+    WordMarker wordMarks_;
 };
 
 } // namespace tavora

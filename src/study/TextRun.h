@@ -33,6 +33,16 @@ struct TextRun {
     int Bottom = -1;
 };
 
+// A stretch of a run drawn apart from the rest of it, in its own colour, underlined, or both. Left
+// and Right are pixels from the run's Left (Right excluded), so moving the run moves its marks.
+struct RunMark {
+    int Run = 0; // index of the run in its field
+    int Left = 0;
+    int Right = 0;
+    QColor Color; // invalid: the run's own colour
+    bool Underline = false;
+};
+
 // The run under a point and the character under it: byte offset and byte length within the run's
 // text. Offset and Length are 0 when the point lies in the box but on no character.
 struct RunHit {

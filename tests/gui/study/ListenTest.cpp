@@ -248,6 +248,24 @@ private slots:
         QCOMPARE(movie->PlayCount(), 1);
     }
 
+    // The play window's word marks mark its English sentence and the practice's lines alike.
+    void wordMarksReachTheSentenceAndThePractice() {
+        OpenFilm();
+        Play()->SetWordMarks(
+            [](std::string_view word) {
+                return word == "morning" ? std::optional(WordStatus::Learning) : std::nullopt;
+            },
+            false);
+        const auto* sentence = test::Child<TMLField>(Play(), "lblSubTitle");
+        QTRY_COMPARE_WITH_TIMEOUT(sentence->Marks().size(), size_t(1), kWait);
+        QCOMPARE(sentence->Marks()[0].Color, QColor(LearningWordColor));
+        Practise([](TfrmListen& practice) {
+            QCOMPARE(practice.CurrentSentence, 0);
+            QCOMPARE(practice.MLField1->Marks().size(), size_t(1));
+            QCOMPARE(practice.MLField1->Marks()[0].Color, QColor(LearningWordColor));
+        });
+    }
+
     void repeatPlaysEverySentenceSedTimesTimes() {
         OpenFilm();
         TfrmPlayWindow* window = Play();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace tavora;
 
@@ -46,3 +47,32 @@ TEST(SubtitleWordAt, WordCharactersAndDelimiters) {
 }
 
 } // namespace
+
+struct WordsCase {
+    std::string text;
+    std::vector<std::string> expected;
+};
+
+class SubtitleWordsTest : public testing::TestWithParam<WordsCase> {};
+
+TEST_P(SubtitleWordsTest, ListsTheWordsThatHoldALetter) {
+    const WordsCase& c = GetParam();
+    std::vector<std::string> words;
+    for (const SubtitleWordSpan& span : SubtitleWords(c.text)) {
+        words.push_back(c.text.substr(span.Offset, span.Length));
+        // Every word is the one a click on any of its bytes picks.
+        for (int at = span.Offset; at < span.Offset + span.Length; ++at)
+            EXPECT_EQ(SubtitleWordAt(c.text, at), words.back()) << c.text << " @" << at;
+    }
+    EXPECT_EQ(words, c.expected) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SubtitleWordsTest,
+    testing::Values(WordsCase{"Don't stop.", {"Don't", "stop"}},
+                    WordsCase{"Well, then... 42 men", {"Well", "then", "men"}},
+                    WordsCase{"I ____ you", {"I", "you"}},        // a word hidden behind symbols
+                    WordsCase{"h_ll_ there", {"h_ll_", "there"}}, // letters hidden: still a word
+                    WordsCase{"\xA7\x41 and \xA7\xDA", {"and"}}, // 我-like bytes: trail 'A' no word
+                    WordsCase{Long, {std::string(30, 'a'), "aaaaa", "b"}}, WordsCase{"", {}},
+                    WordsCase{"#1 $2", {}}));
