@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
@@ -249,6 +250,7 @@ void TfrmConsole::CreateMenus() {
     mnuAddFilm->setVisible(Startup.ClassroomMode && parts_.addFilm);
     mnuClose = AddItem(file, "mnuClose", "關閉影片(&C)");
     mnuWordHistory = AddItem(file, "mnuWordHistory", "單字查詢歷史");
+    mnuNotebook = AddItem(file, "mnuNotebook", "生字本");
     mnuPrint = AddItem(file, "mnuPrint", "列印字幕(&F)");
     mnuExit = AddItem(file, "mnuExit", "離開(&X)");
 
@@ -283,6 +285,13 @@ void TfrmConsole::CreateMenus() {
     source->addAction(mnuFromFile);
     mnuStayOnTop = NewCheckable(options, "mnuStayOnTop", "顯示在最上層(&T)", false);
     options->addActions({mnuShowPicture, mnuFromScreen, mnuFromFile, mnuStayOnTop});
+    mnuKeepWords = NewCheckable(options, "mnuKeepWords", "記住查過的單字", false);
+    mnuUnderlineUnknown = NewCheckable(options, "mnuUnderlineUnknown", "不認識的單字加底線", false);
+    options->addSeparator()->setVisible(Startup.ClassroomMode);
+    options->addActions({mnuKeepWords, mnuUnderlineUnknown});
+    for (QAction* item : {mnuNotebook, mnuKeepWords, mnuUnderlineUnknown})
+        item->setVisible(Startup.ClassroomMode);
+    ShowKeptWords(false, false);
 
     QMenu* help = menuBar()->addMenu("說明(&H)");
     mnuHelpContext = AddItem(help, "mnuHelpContext", "內容(&C)");
@@ -346,6 +355,11 @@ void TfrmConsole::ConnectHandlers() {
     onAction(mnuClose, &TfrmConsole::CloseFilm);
     onAction(mnuWordHistory, [this] { emit WordHistoryRequested(); });
     onAction(mnuPrint, [this] { emit PrintRequested(); });
+    onAction(mnuNotebook, [this] { emit NotebookRequested(); });
+    connect(mnuKeepWords, &QAction::toggled, this,
+            Guarded([this](bool on) { emit KeepWordsChosen(on); }));
+    connect(mnuUnderlineUnknown, &QAction::toggled, this,
+            Guarded([this](bool on) { emit UnderlineUnknownChosen(on); }));
     onAction(mnuExit, &TfrmConsole::close);
     onAction(mnuFullScreen, &TfrmConsole::RestartMovie);
     onAction(mnuPopFullScreen, &TfrmConsole::RestartMovie);
@@ -845,6 +859,15 @@ void TfrmConsole::OrganiseFavourites() {
 
 void TfrmConsole::Capture() {
     sbnCapture->click();
+}
+
+void TfrmConsole::ShowKeptWords(bool keep, bool underlineUnknown) {
+    const QSignalBlocker keepBlocker(mnuKeepWords);
+    const QSignalBlocker underlineBlocker(mnuUnderlineUnknown);
+    mnuKeepWords->setChecked(keep);
+    mnuUnderlineUnknown->setChecked(underlineUnknown);
+    mnuUnderlineUnknown->setEnabled(keep);
+    mnuNotebook->setEnabled(keep);
 }
 
 void TfrmConsole::ShowHint(const QString& hint) {

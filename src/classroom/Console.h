@@ -92,6 +92,10 @@ public:
     void Capture() override;
     void ShowHint(const QString& hint) override;
 
+    // The notebook items' check marks, as the classroom's word keeping took them (without
+    // signals); the notebook and the underline item work only while words are kept.
+    void ShowKeptWords(bool keep, bool underlineUnknown);
+
     // False once the console has been shown: the start-up opening ran (tests that open films
     // of their own clear it before showing the console).
     bool FirstShow = true;
@@ -100,6 +104,10 @@ signals:
     // The file menu's word history and print items.
     void WordHistoryRequested();
     void PrintRequested();
+    // The file menu's notebook item; the options menu's word keeping and underline items.
+    void NotebookRequested();
+    void KeepWordsChosen(bool on);
+    void UnderlineUnknownChosen(bool on);
     // In classroom mode at the first show, before the layout and the start-up opening.
     void OpenDictionary();
     // When the console closes, after the film.
@@ -195,6 +203,7 @@ private:
     QAction* mnuAddFilm; // classroom mode only
     QAction* mnuClose;
     QAction* mnuWordHistory;
+    QAction* mnuNotebook;
     QAction* mnuPrint;
     QAction* mnuExit;
     std::array<QAction*, 5> mnuSizes; // mnuOrignal, mnuDouble, mnu1of16, mnu1of4, mnu1of2
@@ -212,6 +221,8 @@ private:
     QAction* mnuFromScreen;
     QAction* mnuFromFile;
     QAction* mnuStayOnTop;
+    QAction* mnuKeepWords;
+    QAction* mnuUnderlineUnknown;
     QAction* mnuHelpContext;
     QAction* mnuAbout;
     // Hidden: in no menu, it opens the hidden-word settings.
