@@ -46,6 +46,10 @@ QString Meanings(const std::vector<EntrySense>& senses) {
     return parts.join(QStringLiteral(" / "));
 }
 
+std::vector<EntrySense> SensesOf(const QByteArray& meaning) {
+    return EntrySenses(std::string_view(meaning.constData(), static_cast<size_t>(meaning.size())));
+}
+
 } // namespace
 
 QByteArray PlainWordList(const QList<QByteArray>& words) {
@@ -55,11 +59,18 @@ QByteArray PlainWordList(const QList<QByteArray>& words) {
     return bytes;
 }
 
+QString EntryPhoneticIpa(const QByteArray& meaning) {
+    return FirstTranscription(SensesOf(meaning));
+}
+
+QString EntryMeaningsLine(const QByteArray& meaning) {
+    return Meanings(SensesOf(meaning));
+}
+
 QByteArray AnkiLine(const QByteArray& word, const QByteArray& meaning, const QByteArray& sentence) {
-    const std::vector<EntrySense> senses =
-        EntrySenses(std::string_view(meaning.constData(), static_cast<size_t>(meaning.size())));
-    const QStringList columns = {OneLine(Big5ToUnicode(word)), OneLine(FirstTranscription(senses)),
-                                 OneLine(Meanings(senses)), OneLine(Big5ToUnicode(sentence))};
+    const QStringList columns = {OneLine(Big5ToUnicode(word)), OneLine(EntryPhoneticIpa(meaning)),
+                                 OneLine(EntryMeaningsLine(meaning)),
+                                 OneLine(Big5ToUnicode(sentence))};
     return columns.join('\t').toUtf8() + '\n';
 }
 

@@ -13,9 +13,14 @@ class TWordHistory;
 // nothing else.
 QByteArray PlainWordList(const QList<QByteArray>& words);
 
+// The columns of a word's entry (Big5, as the dictionary gives it) that a flash card shows: its
+// first transcription in IPA, and its senses on one line ("label meaning", senses joined by " / ",
+// lines of a meaning by "; "). Empty when the entry has none.
+QString EntryPhoneticIpa(const QByteArray& meaning);
+QString EntryMeaningsLine(const QByteArray& meaning);
+
 // One line of a list for importing into Anki, UTF-8, ending in LF: four tab-separated columns,
-// the word, its first transcription in IPA, its senses on one line ("label meaning", senses
-// joined by " / ", lines of a meaning by "; ") and the sentence it was clicked in. Columns a
+// the word, EntryPhoneticIpa, EntryMeaningsLine and the sentence it was clicked in. Columns a
 // word lacks are empty; tabs and line breaks inside a column become blanks.
 QByteArray AnkiLine(const QByteArray& word, const QByteArray& meaning, const QByteArray& sentence);
 // AnkiLine of every word of the history, in its order; no header.
