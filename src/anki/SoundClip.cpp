@@ -69,11 +69,14 @@ ResamplerPtr MakeResampler(const AVCodecContext* decoder, const AVCodecContext* 
         av_channel_layout_default(&in, decoder->ch_layout.nb_channels);
     else
         av_channel_layout_copy(&in, &decoder->ch_layout);
+    AVChannelLayout out{};
+    av_channel_layout_copy(&out, &encoder->ch_layout);
     SwrContext* resampler = nullptr;
-    const int error = swr_alloc_set_opts2(&resampler, &encoder->ch_layout, encoder->sample_fmt,
+    const int error = swr_alloc_set_opts2(&resampler, &out, encoder->sample_fmt,
                                           encoder->sample_rate, &in, decoder->sample_fmt,
                                           decoder->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&in);
+    av_channel_layout_uninit(&out);
     ResamplerPtr owned(resampler);
     if (error < 0 || swr_init(resampler) < 0)
         throw FilmReadError("the film's sound cannot be converted");
