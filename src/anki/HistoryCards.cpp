@@ -15,10 +15,7 @@
 
 namespace tavora {
 
-namespace {
-
-// A film that cannot be read to check its key is not found.
-QString FilmPath(const FilmLocator& locate, const QString& key) {
+QString FoundFilmPath(const FilmLocator& locate, const QString& key) {
     if (key.isEmpty())
         return {};
     try {
@@ -28,8 +25,6 @@ QString FilmPath(const FilmLocator& locate, const QString& key) {
         return {};
     }
 }
-
-} // namespace
 
 FilmLocator ClassroomFilmLocator(const PlayerSession& session) {
     return [&session](const QString& key) -> std::optional<QString> {
@@ -53,7 +48,7 @@ QList<AnkiCard> WordHistoryCards(const TWordHistory& history, const FilmLocator&
             card.Sentence.English = Big5ToUnicode(history.HistorySentences()[i]);
         const QString& key = card.Sentence.FilmKey;
         if (!films.contains(key))
-            films.insert(key, FilmPath(locate, key));
+            films.insert(key, FoundFilmPath(locate, key));
         card.FilmPath = films.value(key);
         cards << card;
     }

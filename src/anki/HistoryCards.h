@@ -15,6 +15,10 @@ class TWordHistory;
 // Where the film of a key is now; nothing when it cannot be found.
 using FilmLocator = std::function<std::optional<QString>(const QString& filmKey)>;
 
+// The film of the key where the locator finds it; empty when it does not, or when the key is empty
+// or a file of the name cannot be read.
+QString FoundFilmPath(const FilmLocator& locate, const QString& filmKey);
+
 // The classroom's films: the film open in the session, any other where FilmPathForKey finds it.
 FilmLocator ClassroomFilmLocator(const PlayerSession& session);
 

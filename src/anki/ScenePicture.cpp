@@ -9,7 +9,7 @@ namespace tavora {
 
 namespace {
 
-constexpr AVPixelFormat JpegFormat = AV_PIX_FMT_YUVJ420P;
+constexpr AVPixelFormat JpegFormat = AV_PIX_FMT_YUV420P; // in full range, as JPEG has it
 constexpr int JpegQuality = 4; // FFmpeg's scale, 2 (best) to 31
 
 // The first frame at or after the time, or the film's last before it.
@@ -47,6 +47,11 @@ FramePtr Scaled(const AVFrame& frame, int width) {
                                           nullptr, nullptr));
     if (!scaler)
         throw FilmReadError("the film's picture cannot be scaled");
+    const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
+    const bool fullRange = frame.color_range == AVCOL_RANGE_JPEG;
+    sws_setColorspaceDetails(scaler.get(), coefficients, fullRange, coefficients, 1, 0, 1 << 16,
+                             1 << 16);
+    scaled->color_range = AVCOL_RANGE_JPEG;
     sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, scaled->data,
               scaled->linesize);
     return scaled;
