@@ -51,9 +51,10 @@ QJsonObject NoteTypeJson(qint64 deckId, qint64 now) {
                                   {"font", "Arial"},
                                   {"size", 20},
                                   {"media", QJsonArray()}});
-    const QJsonObject card{{"name", "Card 1"},  {"ord", 0},    {"qfmt", AnkiNoteType::Front},
-                           {"afmt", AnkiNoteType::Back}, {"bqfmt", ""}, {"bafmt", ""},
-                           {"did", QJsonValue::Null},    {"bfont", ""}, {"bsize", 0}};
+    const QJsonObject card{
+        {"name", "Card 1"},           {"ord", 0},    {"qfmt", AnkiNoteType::Front},
+        {"afmt", AnkiNoteType::Back}, {"bqfmt", ""}, {"bafmt", ""},
+        {"did", QJsonValue::Null},    {"bfont", ""}, {"bsize", 0}};
     return {{"id", QString::number(AnkiNoteType::Id)},
             {"name", AnkiNoteType::Name},
             {"type", 0},
@@ -103,13 +104,12 @@ QJsonObject DeckConfigJson() {
             {"timer", 0},
             {"replayq", true},
             {"dyn", false},
-            {"new",
-             QJsonObject{{"delays", QJsonArray{1, 10}},
-                         {"ints", QJsonArray{1, 4, 7}},
-                         {"initialFactor", 2500},
-                         {"order", 1},
-                         {"perDay", 20},
-                         {"bury", false}}},
+            {"new", QJsonObject{{"delays", QJsonArray{1, 10}},
+                                {"ints", QJsonArray{1, 4, 7}},
+                                {"initialFactor", 2500},
+                                {"order", 1},
+                                {"perDay", 20},
+                                {"bury", false}}},
             {"rev", QJsonObject{{"perDay", 200},
                                 {"ease4", 1.3},
                                 {"ivlFct", 1},
@@ -124,10 +124,17 @@ QJsonObject DeckConfigJson() {
 }
 
 QJsonObject CollectionConfigJson(qint64 deckId, int noteCount) {
-    return {{"nextPos", noteCount + 1},   {"estTimes", true},       {"activeDecks", QJsonArray{deckId}},
-            {"sortType", "noteFld"},      {"timeLim", 0},           {"sortBackwards", false},
-            {"addToCur", true},           {"curDeck", deckId},      {"newSpread", 0},
-            {"dueCounts", true},          {"curModel", QString::number(AnkiNoteType::Id)},
+    return {{"nextPos", noteCount + 1},
+            {"estTimes", true},
+            {"activeDecks", QJsonArray{deckId}},
+            {"sortType", "noteFld"},
+            {"timeLim", 0},
+            {"sortBackwards", false},
+            {"addToCur", true},
+            {"curDeck", deckId},
+            {"newSpread", 0},
+            {"dueCounts", true},
+            {"curModel", QString::number(AnkiNoteType::Id)},
             {"collapseTime", 1200}};
 }
 
@@ -155,8 +162,8 @@ public:
         for (int i = 0; i < values.size(); ++i) {
             if (values[i].typeId() == QMetaType::QString) {
                 const QByteArray text = values[i].toString().toUtf8();
-                sqlite3_bind_text(statement, i + 1, text.constData(),
-                                  static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(statement, i + 1, text.constData(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT);
             } else {
                 sqlite3_bind_int64(statement, i + 1, values[i].toLongLong());
             }
@@ -179,9 +186,8 @@ private:
 
 void InsertNote(Database& db, const AnkiNote& note, qint64 id, qint64 deckId, qint64 now) {
     db.Insert("INSERT INTO notes VALUES (?, ?, ?, ?, 0, ' tavora ', ?, ?, ?, 0, '')",
-              {id, note.Guid, AnkiNoteType::Id, now / 1000,
-               note.Fields.join(QChar(FieldSeparator)), note.SortField,
-               AnkiFieldChecksum(note.SortField)});
+              {id, note.Guid, AnkiNoteType::Id, now / 1000, note.Fields.join(QChar(FieldSeparator)),
+               note.SortField, AnkiFieldChecksum(note.SortField)});
     // A new card, in the order of the notes.
     db.Insert("INSERT INTO cards VALUES (?, ?, ?, 0, ?, 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')",
               {id, id, deckId, now / 1000, id - now + 1});
@@ -196,8 +202,7 @@ qint64 AnkiFieldChecksum(const QString& sortField) {
 }
 
 qint64 AnkiDeckId(const QString& deckName) {
-    const QByteArray digest =
-        QCryptographicHash::hash(deckName.toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray digest = QCryptographicHash::hash(deckName.toUtf8(), QCryptographicHash::Sha1);
     // 48 bits with the top one set: never the default deck's 1.
     return digest.left(6).toHex().toLongLong(nullptr, 16) | (qint64(1) << 47);
 }
@@ -221,8 +226,7 @@ QByteArray AnkiCollectionFile(const QString& deckName, const std::vector<AnkiNot
                   {now / 1000, now, now, SchemaVersion,
                    Json(CollectionConfigJson(deckId, static_cast<int>(notes.size()))),
                    Json({{QString::number(AnkiNoteType::Id), NoteTypeJson(deckId, now / 1000)}}),
-                   Json(decks),
-                   Json({{QString::number(DefaultConfigId), DeckConfigJson()}})});
+                   Json(decks), Json({{QString::number(DefaultConfigId), DeckConfigJson()}})});
         for (size_t i = 0; i < notes.size(); ++i)
             InsertNote(db, notes[i], now + static_cast<qint64>(i), deckId, now);
         db.Execute("COMMIT");

@@ -102,8 +102,8 @@ int AnkiConnect::AddNotes(const QString& deckName, const std::vector<AnkiNote>& 
         added.append(NoteJson(deckName, note));
     }
     const QJsonArray ids = Call(QStringLiteral("addNotes"), {{"notes", added}}).toArray();
-    return static_cast<int>(std::count_if(ids.begin(), ids.end(),
-                                          [](const QJsonValue& id) { return !id.isNull(); }));
+    return static_cast<int>(
+        std::count_if(ids.begin(), ids.end(), [](const QJsonValue& id) { return !id.isNull(); }));
 }
 
 } // namespace tavora

@@ -55,7 +55,8 @@ AnkiExport::Target AnkiExport::CheckAnki(AnkiConnect& anki) const {
         }
     }
     const auto answer = QMessageBox::question(
-        parent_, Title, QStringLiteral("Anki 沒有在執行，或沒有安裝 AnkiConnect。要改存成 Anki 卡片檔嗎？"));
+        parent_, Title,
+        QStringLiteral("Anki 沒有在執行，或沒有安裝 AnkiConnect。要改存成 Anki 卡片檔嗎？"));
     return answer == QMessageBox::Yes ? Target::Package : Target::None;
 }
 

@@ -7,8 +7,8 @@ namespace tavora {
 
 const QString AnkiNoteType::Name = QStringLiteral("Tavora 影片單字");
 const QStringList AnkiNoteType::FieldNames = {
-    QStringLiteral("Word"),        QStringLiteral("Phonetic"), QStringLiteral("Meaning"),
-    QStringLiteral("Sentence"),    QStringLiteral("Translation"), QStringLiteral("Sound"),
+    QStringLiteral("Word"),     QStringLiteral("Phonetic"),    QStringLiteral("Meaning"),
+    QStringLiteral("Sentence"), QStringLiteral("Translation"), QStringLiteral("Sound"),
     QStringLiteral("Picture")};
 const QString AnkiNoteType::Front =
     QStringLiteral("<div class=word>{{Word}}</div>\n<div class=sentence>{{Sentence}}</div>\n"
@@ -17,13 +17,13 @@ const QString AnkiNoteType::Back = QStringLiteral(
     "{{FrontSide}}\n<hr id=answer>\n{{#Phonetic}}<div class=phonetic>[{{Phonetic}}]</div>"
     "{{/Phonetic}}\n<div class=meaning>{{Meaning}}</div>\n<div class=translation>{{Translation}}"
     "</div>\n<div class=picture>{{Picture}}</div>");
-const QString AnkiNoteType::Css = QStringLiteral(
-    ".card { font-family: sans-serif; font-size: 20px; text-align: center; }\n"
-    ".word { font-size: 32px; font-weight: bold; }\n"
-    ".sentence { margin: 12px 0; }\n"
-    ".phonetic { color: #b00; }\n"
-    ".translation { color: #555; margin: 8px 0; }\n"
-    ".picture img { max-width: 100%; }\n");
+const QString AnkiNoteType::Css =
+    QStringLiteral(".card { font-family: sans-serif; font-size: 20px; text-align: center; }\n"
+                   ".word { font-size: 32px; font-weight: bold; }\n"
+                   ".sentence { margin: 12px 0; }\n"
+                   ".phonetic { color: #b00; }\n"
+                   ".translation { color: #555; margin: 8px 0; }\n"
+                   ".picture img { max-width: 100%; }\n");
 
 namespace {
 
@@ -33,8 +33,8 @@ QByteArray Digest(const QString& text) {
 
 // Clips are named after the sentence, so two words of one sentence share them.
 QString MediaName(const MetSentence& sentence, const char* extension) {
-    const QString span = QStringLiteral("%1|%2|%3").arg(sentence.FilmKey).arg(sentence.StartMs).arg(
-        sentence.EndMs);
+    const QString span =
+        QStringLiteral("%1|%2|%3").arg(sentence.FilmKey).arg(sentence.StartMs).arg(sentence.EndMs);
     return QStringLiteral("tavora-%1.%2")
         .arg(QString::fromLatin1(Digest(span).toHex().left(16)), QLatin1String(extension));
 }

@@ -1,7 +1,6 @@
 #include "anki/AnkiPackage.h"
 
 #include "anki/AnkiCollection.h"
-
 #include "dictionary/WordListFile.h"
 
 #include <QJsonDocument>

@@ -35,7 +35,8 @@ CardMedia CardMediaCutter::Cut(const AnkiCard& card) {
         return media;
     }
     const MetSentence& met = card.Sentence;
-    const double from = static_cast<double>(std::max<qint64>(0, met.StartMs - SoundMarginMs)) / 1000;
+    const double from =
+        static_cast<double>(std::max<qint64>(0, met.StartMs - SoundMarginMs)) / 1000;
     const double to = static_cast<double>(met.EndMs + SoundMarginMs) / 1000;
     const double middle = static_cast<double>(met.StartMs + met.EndMs) / 2000;
     try {

@@ -43,7 +43,8 @@ FilmDecoder::FilmDecoder(const QString& path, AVMediaType type)
     Check(avcodec_parameters_to_context(codec_.get(), format->streams[stream_]->codecpar), path,
           "has a stream that cannot be decoded");
     codec_->pkt_timebase = format->streams[stream_]->time_base;
-    Check(avcodec_open2(codec_.get(), decoder, nullptr), path, "has a stream that cannot be decoded");
+    Check(avcodec_open2(codec_.get(), decoder, nullptr), path,
+          "has a stream that cannot be decoded");
 }
 
 void FilmDecoder::SeekTo(double seconds) {
@@ -67,7 +68,8 @@ bool FilmDecoder::Next(AVFrame* frame) {
             avcodec_send_packet(codec_.get(), nullptr);
             continue;
         }
-        if (packet_->stream_index == stream_ && avcodec_send_packet(codec_.get(), packet_.get()) < 0)
+        if (packet_->stream_index == stream_ &&
+            avcodec_send_packet(codec_.get(), packet_.get()) < 0)
             qCDebug(lcAnki) << "a damaged packet is passed over";
         av_packet_unref(packet_.get());
     }

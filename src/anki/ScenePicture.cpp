@@ -10,7 +10,7 @@ namespace tavora {
 namespace {
 
 constexpr AVPixelFormat JpegFormat = AV_PIX_FMT_YUV420P; // in full range, as JPEG has it
-constexpr int JpegQuality = 4; // FFmpeg's scale, 2 (best) to 31
+constexpr int JpegQuality = 4;                           // FFmpeg's scale, 2 (best) to 31
 
 // The first frame at or after the time, or the film's last before it.
 FramePtr FrameAt(FilmDecoder& film, double seconds) {
@@ -41,10 +41,9 @@ FramePtr Scaled(const AVFrame& frame, int width) {
     scaled->height = HeightFor(frame, width);
     if (av_frame_get_buffer(scaled.get(), 0) < 0)
         throw std::bad_alloc();
-    const ScalerPtr scaler(sws_getContext(frame.width, frame.height,
-                                          static_cast<AVPixelFormat>(frame.format), width,
-                                          scaled->height, JpegFormat, SWS_BICUBIC, nullptr,
-                                          nullptr, nullptr));
+    const ScalerPtr scaler(
+        sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
+                       scaled->height, JpegFormat, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!scaler)
         throw FilmReadError("the film's picture cannot be scaled");
     const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);

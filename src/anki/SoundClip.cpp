@@ -72,9 +72,9 @@ ResamplerPtr MakeResampler(const AVCodecContext* decoder, const AVCodecContext* 
     AVChannelLayout out{};
     av_channel_layout_copy(&out, &encoder->ch_layout);
     SwrContext* resampler = nullptr;
-    const int error = swr_alloc_set_opts2(&resampler, &out, encoder->sample_fmt,
-                                          encoder->sample_rate, &in, decoder->sample_fmt,
-                                          decoder->sample_rate, 0, nullptr);
+    const int error =
+        swr_alloc_set_opts2(&resampler, &out, encoder->sample_fmt, encoder->sample_rate, &in,
+                            decoder->sample_fmt, decoder->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&in);
     av_channel_layout_uninit(&out);
     ResamplerPtr owned(resampler);
@@ -106,11 +106,11 @@ AudioFifoPtr ReadSpan(FilmDecoder& film, const AVCodecContext* encoder, double f
         const double at = film.Seconds(decoded.get());
         if (at >= to)
             break;
-        const FramePtr converted =
-            ClipFrame(encoder, std::max(1, swr_get_out_samples(resampler.get(), decoded->nb_samples)));
-        const int count = swr_convert(resampler.get(), converted->data, converted->nb_samples,
-                                      const_cast<const uint8_t**>(decoded->extended_data),
-                                      decoded->nb_samples);
+        const FramePtr converted = ClipFrame(
+            encoder, std::max(1, swr_get_out_samples(resampler.get(), decoded->nb_samples)));
+        const int count =
+            swr_convert(resampler.get(), converted->data, converted->nb_samples,
+                        const_cast<const uint8_t**>(decoded->extended_data), decoded->nb_samples);
         // Samples before the start are dropped; the clip stops at the span's length.
         const int skip = std::clamp(static_cast<int>(std::lround((from - at) * ClipRate)), 0,
                                     std::max(count, 0));
@@ -144,8 +144,7 @@ QByteArray CutSoundClip(const QString& film, double fromSeconds, double toSecond
     for (int64_t pts = 0; av_audio_fifo_size(samples.get()) > 0;) {
         const FramePtr frame = ClipFrame(
             encoder.get(), std::min(av_audio_fifo_size(samples.get()), encoder->frame_size));
-        av_audio_fifo_read(samples.get(), reinterpret_cast<void**>(frame->data),
-                           frame->nb_samples);
+        av_audio_fifo_read(samples.get(), reinterpret_cast<void**>(frame->data), frame->nb_samples);
         frame->pts = pts;
         pts += frame->nb_samples;
         EncodeFrame(encoder.get(), frame.get(), write);

@@ -66,19 +66,17 @@ void InstallDictionaryWindows(TfrmConsole& console, Dictionary& dictionary) {
         if (TfrmGlossary* glossary = dictionary.GlossaryWindow())
             glossary->close();
     });
-    QObject::connect(&console, &TfrmConsole::WordHistoryRequested, &console,
-                     Guarded([&console, &dictionary] {
-                         TfrmWordHistory::Execute(
-                             &console, dictionary.WordHistory(), [&](TfrmWordHistory& window) {
-                                 QObject::connect(
-                                     &window, &TfrmWordHistory::AnkiExportRequested, &window,
-                                     Guarded([&] {
-                                         AnkiExport(&window).RunOnHistory(
-                                             dictionary.WordHistory(),
-                                             ClassroomFilmLocator(console.Session()));
-                                     }));
-                             });
-                     }));
+    QObject::connect(
+        &console, &TfrmConsole::WordHistoryRequested, &console, Guarded([&console, &dictionary] {
+            TfrmWordHistory::Execute(
+                &console, dictionary.WordHistory(), [&](TfrmWordHistory& window) {
+                    QObject::connect(
+                        &window, &TfrmWordHistory::AnkiExportRequested, &window, Guarded([&] {
+                            AnkiExport(&window).RunOnHistory(
+                                dictionary.WordHistory(), ClassroomFilmLocator(console.Session()));
+                        }));
+                });
+        }));
     SetFirstPrnPreviewParent(&console);
     QObject::connect(&console, &TfrmConsole::PrintRequested, &console, Guarded([&console] {
         if (auto* window = qobject_cast<TfrmPlayWindow*>(console.Session().PlayWindow()))

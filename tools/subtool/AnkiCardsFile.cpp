@@ -46,15 +46,16 @@ QList<AnkiCard> ReadAnkiCardsFile(const QString& path) {
         const QString key = columns[FilmKey].trimmed();
         if (!films.contains(key))
             films.insert(key, FoundFilmPath(&FilmPathForKey, key));
-        cards << AnkiCard{.Word = columns[Word].trimmed(),
-                          .PhoneticIpa = columns[Ipa].trimmed(),
-                          .Meaning = columns[Meaning].trimmed(),
-                          .Sentence = {.FilmKey = key,
-                                       .StartMs = Milliseconds(columns[StartMs].trimmed(), path, i + 1),
-                                       .EndMs = Milliseconds(columns[EndMs].trimmed(), path, i + 1),
-                                       .English = columns[English].trimmed(),
-                                       .Chinese = columns[Chinese].trimmed()},
-                          .FilmPath = films.value(key)};
+        cards << AnkiCard{
+            .Word = columns[Word].trimmed(),
+            .PhoneticIpa = columns[Ipa].trimmed(),
+            .Meaning = columns[Meaning].trimmed(),
+            .Sentence = {.FilmKey = key,
+                         .StartMs = Milliseconds(columns[StartMs].trimmed(), path, i + 1),
+                         .EndMs = Milliseconds(columns[EndMs].trimmed(), path, i + 1),
+                         .English = columns[English].trimmed(),
+                         .Chinese = columns[Chinese].trimmed()},
+            .FilmPath = films.value(key)};
     }
     return cards;
 }

@@ -193,7 +193,8 @@ struct AnkiArguments {
 AnkiArguments ParseAnki(const QStringList& args) {
     AnkiArguments parsed;
     for (qsizetype i = 2; i < args.size(); ++i) {
-        const bool option = args[i] == QLatin1String("--deck") || args[i] == QLatin1String("--cards");
+        const bool option =
+            args[i] == QLatin1String("--deck") || args[i] == QLatin1String("--cards");
         if (option && i + 1 >= args.size())
             throw UsageError{QStringLiteral("%1 needs a value").arg(args[i])};
         if (args[i] == QLatin1String("--deck"))

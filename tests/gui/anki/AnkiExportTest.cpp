@@ -1,9 +1,10 @@
 // Flash cards sent to AnkiConnect (a server of the test's own on 127.0.0.1) and made from the word
 // history window: the choice, the progress dialog, the package or the notes sent, the fallback
 // when Anki is not running.
+#include "anki/AnkiExport.h"
+
 #include "FakeAnkiConnect.h"
 #include "anki/AnkiConnect.h"
-#include "anki/AnkiExport.h"
 #include "dictionary/WordHist.h"
 #include "platform/Big5.h"
 
@@ -26,10 +27,16 @@ const QString DemoFilm = QStringLiteral(TAVORA_DEMO_FILM);
 const QString DemoKey = QStringLiteral("film.mpg4096");
 
 AnkiNote Note(const QString& word, const QByteArray& sound, const QByteArray& picture) {
-    const MetSentence met{.FilmKey = DemoKey, .StartMs = 1000, .EndMs = 3000,
-                          .English = "Good " + word + "!", .Chinese = "早安！"};
-    return MakeAnkiNote({.Word = word, .PhoneticIpa = "ˈmɔrnɪŋ", .Meaning = "n. 早晨",
-                         .Sentence = met, .FilmPath = DemoFilm},
+    const MetSentence met{.FilmKey = DemoKey,
+                          .StartMs = 1000,
+                          .EndMs = 3000,
+                          .English = "Good " + word + "!",
+                          .Chinese = "早安！"};
+    return MakeAnkiNote({.Word = word,
+                         .PhoneticIpa = "ˈmɔrnɪŋ",
+                         .Meaning = "n. 早晨",
+                         .Sentence = met,
+                         .FilmPath = DemoFilm},
                         {.Sound = sound, .Picture = picture, .Problems = {}});
 }
 
@@ -67,7 +74,8 @@ class AnkiExportTest : public QObject {
             qobject_cast<TfrmWordHistory*>(modal))
             return;
         auto* box = qobject_cast<QMessageBox*>(modal);
-        const QString name = modal->objectName().isEmpty() && box ? box->text() : modal->objectName();
+        const QString name =
+            modal->objectName().isEmpty() && box ? box->text() : modal->objectName();
         seen_ << (box ? box->text() : name);
         const auto answer = answers_.take(name);
         if (answer)
@@ -97,8 +105,8 @@ class AnkiExportTest : public QObject {
     void ExportFromWindow(quint16 port) {
         TfrmWordHistory window(nullptr, history_);
         connect(&window, &TfrmWordHistory::AnkiExportRequested, &window, [&window, port, this] {
-            AnkiExport(&window, port).RunOnHistory(
-                history_, [](const QString& key) -> std::optional<QString> {
+            AnkiExport(&window, port)
+                .RunOnHistory(history_, [](const QString& key) -> std::optional<QString> {
                     return key == DemoKey ? std::optional(DemoFilm) : std::nullopt;
                 });
         });
@@ -111,12 +119,17 @@ private slots:
         connect(&modalWatch_, &QTimer::timeout, this, &AnkiExportTest::Watch);
         modalWatch_.start(30);
         history_.Add("morning", {}, "Good morning!",
-                     {.FilmKey = DemoKey, .StartMs = 1000, .EndMs = 3847,
+                     {.FilmKey = DemoKey,
+                      .StartMs = 1000,
+                      .EndMs = 3847,
                       .English = "Good morning! What can I get for you today?",
                       .Chinese = "早安！今天想喝點什麼？"});
         history_.Add("large", {}, "Hi!",
-                     {.FilmKey = DemoKey, .StartMs = 4560, .EndMs = 7647,
-                      .English = "Hi! Can I have a large latte, please?", .Chinese = {}});
+                     {.FilmKey = DemoKey,
+                      .StartMs = 4560,
+                      .EndMs = 7647,
+                      .English = "Hi! Can I have a large latte, please?",
+                      .Chinese = {}});
         history_.Add("alone", {}, {});
     }
 
@@ -146,7 +159,9 @@ private slots:
         if (!hasNoteType)
             expected << "createModel";
         // The two notes share their sentence's clip: it is stored once.
-        expected << "storeMediaFile" << "storeMediaFile" << "addNotes";
+        expected << "storeMediaFile"
+                 << "storeMediaFile"
+                 << "addNotes";
         QCOMPARE(anki.Actions(), expected);
         for (const QJsonObject& request : anki.Requests)
             QCOMPARE(request.value("version").toInt(), 6);
@@ -155,8 +170,10 @@ private slots:
             const QJsonObject model = Params(anki.Requests[2]);
             QCOMPARE(model["modelName"].toString(), AnkiNoteType::Name);
             QCOMPARE(model["inOrderFields"].toVariant().toStringList(), AnkiNoteType::FieldNames);
-            QCOMPARE(model["cardTemplates"].toArray()[0].toObject().value("Front").toString(), AnkiNoteType::Front);
-            QCOMPARE(model["cardTemplates"].toArray()[0].toObject().value("Back").toString(), AnkiNoteType::Back);
+            QCOMPARE(model["cardTemplates"].toArray()[0].toObject().value("Front").toString(),
+                     AnkiNoteType::Front);
+            QCOMPARE(model["cardTemplates"].toArray()[0].toObject().value("Back").toString(),
+                     AnkiNoteType::Back);
         }
         const qsizetype media = expected.indexOf("storeMediaFile");
         QMap<QString, QByteArray> stored;
@@ -174,12 +191,16 @@ private slots:
         QCOMPARE(first["modelName"].toString(), AnkiNoteType::Name);
         QCOMPARE(first.value("fields").toObject().value("Word").toString(), QString("morning"));
         QCOMPARE(first.value("fields").toObject().value("Phonetic").toString(), QString("ˈmɔrnɪŋ"));
-        QCOMPARE(first.value("fields").toObject().value("Sentence").toString(), QString("Good <b>morning</b>!"));
-        QCOMPARE(first.value("fields").toObject().value("Translation").toString(), QString("早安！"));
-        QCOMPARE(first.value("fields").toObject().value("Sound").toString(), "[sound:" + notes[0].SoundFile + "]");
+        QCOMPARE(first.value("fields").toObject().value("Sentence").toString(),
+                 QString("Good <b>morning</b>!"));
+        QCOMPARE(first.value("fields").toObject().value("Translation").toString(),
+                 QString("早安！"));
+        QCOMPARE(first.value("fields").toObject().value("Sound").toString(),
+                 "[sound:" + notes[0].SoundFile + "]");
         QCOMPARE(first.value("fields").toObject().value("Picture").toString(),
                  "<img src=\"" + notes[0].PictureFile + "\">");
-        QCOMPARE(sent[1].toObject().value("fields").toObject().value("Picture").toString(), QString());
+        QCOMPARE(sent[1].toObject().value("fields").toObject().value("Picture").toString(),
+                 QString());
     }
 
     void ankisErrorIsReportedWithItsText() {

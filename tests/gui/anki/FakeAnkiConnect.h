@@ -14,9 +14,9 @@ public:
     quint16 Port() const { return server_.serverPort(); }
 
     QList<QJsonObject> Requests;
-    QStringList ModelNames;              // what "modelNames" answers
-    QMap<QString, QString> Errors;       // action → the error Anki gives for it
-    QJsonArray AddNotesResult;           // what "addNotes" answers; ids for all when empty
+    QStringList ModelNames;        // what "modelNames" answers
+    QMap<QString, QString> Errors; // action → the error Anki gives for it
+    QJsonArray AddNotesResult;     // what "addNotes" answers; ids for all when empty
 
     QStringList Actions() const;
 

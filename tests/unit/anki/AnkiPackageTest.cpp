@@ -1,9 +1,10 @@
 // A deck of the demo film's sentences made into an Anki package and read back as Anki reads it:
 // the collection's rows and JSON, the media map, the clips' lengths and the pictures' sizes, and
 // cards whose sentence or film is missing.
+#include "anki/AnkiPackage.h"
+
 #include "ApkgReader.h"
 #include "anki/AnkiCollection.h"
-#include "anki/AnkiPackage.h"
 #include "anki/CardMediaCutter.h"
 #include "anki/DeckCutter.h"
 
@@ -71,9 +72,9 @@ protected:
         // "morning", "large" and "iced" from the first three sentences; a word without a
         // sentence; a word whose film was not found; one whose film is not a film.
         MetSentence notAFilm = demo[2];
-        cards_ = new QList<AnkiCard>{
-            DemoCard("morning", demo[0]), DemoCard("large", demo[1]), DemoCard("iced", demo[2]),
-            DemoCard("alone", {}), DemoCard("latte", demo[1]), DemoCard("hot", notAFilm)};
+        cards_ = new QList<AnkiCard>{DemoCard("morning", demo[0]), DemoCard("large", demo[1]),
+                                     DemoCard("iced", demo[2]),    DemoCard("alone", {}),
+                                     DemoCard("latte", demo[1]),   DemoCard("hot", notAFilm)};
         (*cards_)[4].FilmPath.clear();
         folder_ = new QTemporaryDir;
         const QString notFilm = folder_->filePath("notes.mpg");
@@ -248,7 +249,8 @@ TEST(AnkiNoteTest, SentenceShowsTheWordInBoldAsHtml) {
     for (const Case& c : {
              Case{"Sure. Would you like it hot?", "hot", "Sure. Would you like it <b>hot</b>?"},
              Case{"Hot or hot?", "HOT", "<b>Hot</b> or <b>hot</b>?"},
-             Case{"She walked <away> & back.", "walk", "She <b>walked</b> &lt;away&gt; &amp; back."},
+             Case{"She walked <away> & back.", "walk",
+                  "She <b>walked</b> &lt;away&gt; &amp; back."},
              Case{"Nothing here.", "zebra", "Nothing here."},
              Case{"A shot in the dark.", "hot", "A shot in the dark."},
          }) {

@@ -77,15 +77,13 @@ void ReadCollection(Apkg& apkg, const QByteArray& bytes) {
         apkg.Decks = ObjectOf(sqlite3_column_text(s, 3));
         apkg.DeckConfigs = ObjectOf(sqlite3_column_text(s, 4));
     });
-    ForEachRow(db, "SELECT id, guid, mid, flds, sfld, csum FROM notes ORDER BY id",
-               [&](sqlite3_stmt* s) {
-                   apkg.Notes.push_back({sqlite3_column_int64(s, 0),
-                                         TextOf(sqlite3_column_text(s, 1)),
-                                         sqlite3_column_int64(s, 2),
-                                         TextOf(sqlite3_column_text(s, 3)).split(QChar(0x1f)),
-                                         TextOf(sqlite3_column_text(s, 4)),
-                                         sqlite3_column_int64(s, 5)});
-               });
+    ForEachRow(
+        db, "SELECT id, guid, mid, flds, sfld, csum FROM notes ORDER BY id", [&](sqlite3_stmt* s) {
+            apkg.Notes.push_back({sqlite3_column_int64(s, 0), TextOf(sqlite3_column_text(s, 1)),
+                                  sqlite3_column_int64(s, 2),
+                                  TextOf(sqlite3_column_text(s, 3)).split(QChar(0x1f)),
+                                  TextOf(sqlite3_column_text(s, 4)), sqlite3_column_int64(s, 5)});
+        });
     ForEachRow(db, "SELECT id, nid, did, ord, type, queue FROM cards ORDER BY id",
                [&](sqlite3_stmt* s) {
                    apkg.Cards.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1),

@@ -32,10 +32,10 @@ struct ApkgCard {
 };
 
 struct Apkg {
-    QStringList Entries;          // the archive's file names
+    QStringList Entries;             // the archive's file names
     QMap<QString, QByteArray> Files; // by the archive's name
-    QJsonObject Media;            // the "media" map
-    int Version = 0;              // col.ver
+    QJsonObject Media;               // the "media" map
+    int Version = 0;                 // col.ver
     QJsonObject Models, Decks, DeckConfigs, Config;
     QStringList Tables;
     std::vector<ApkgNote> Notes;
