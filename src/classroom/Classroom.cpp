@@ -1,5 +1,6 @@
 #include "classroom/Classroom.h"
 
+#include "anki/AnkiExport.h"
 #include "classroom/Console.h"
 #include "core/PlayerSession.h"
 #include "dictionary/Dictionary.h"
@@ -29,8 +30,9 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches, Dictionary& dicti
             LookUpClickedWord(dictionary, word, sentence);
         };
         QObject::connect(window, &TfrmPlayWindow::WordPicked, window,
-                         Guarded([window, lookUp](const QByteArray& word, const QPoint&) {
-                             lookUp(word, window->ShownEnglish());
+                         Guarded([window, &dictionary](const QByteArray& word, const QPoint&) {
+                             LookUpClickedWord(dictionary, word, window->ShownEnglish(),
+                                               window->ShownMetSentence());
                          }));
         // A missing chapter (-1) is asked for as 65535, which no glossary holds.
         QObject::connect(window, &TfrmPlayWindow::GlossaryRequested, window,
@@ -64,10 +66,17 @@ void InstallDictionaryWindows(TfrmConsole& console, Dictionary& dictionary) {
         if (TfrmGlossary* glossary = dictionary.GlossaryWindow())
             glossary->close();
     });
-    QObject::connect(&console, &TfrmConsole::WordHistoryRequested, &console,
-                     Guarded([&console, &dictionary] {
-                         TfrmWordHistory::Execute(&console, dictionary.WordHistory());
-                     }));
+    QObject::connect(
+        &console, &TfrmConsole::WordHistoryRequested, &console, Guarded([&console, &dictionary] {
+            TfrmWordHistory::Execute(
+                &console, dictionary.WordHistory(), [&](TfrmWordHistory& window) {
+                    QObject::connect(
+                        &window, &TfrmWordHistory::AnkiExportRequested, &window, Guarded([&] {
+                            AnkiExport(&window).RunOnHistory(
+                                dictionary.WordHistory(), ClassroomFilmLocator(console.Session()));
+                        }));
+                });
+        }));
     SetFirstPrnPreviewParent(&console);
     QObject::connect(&console, &TfrmConsole::PrintRequested, &console, Guarded([&console] {
         if (auto* window = qobject_cast<TfrmPlayWindow*>(console.Session().PlayWindow()))
@@ -75,7 +84,8 @@ void InstallDictionaryWindows(TfrmConsole& console, Dictionary& dictionary) {
     }));
 }
 
-void LookUpClickedWord(Dictionary& dictionary, const QByteArray& word, const QByteArray& sentence) {
+void LookUpClickedWord(Dictionary& dictionary, const QByteArray& word, const QByteArray& sentence,
+                       const MetSentence& met) {
     // A click while another word's meaning is up only puts that pop-up away, as leaving it does:
     // nothing is looked up, so no word whose meaning was not shown goes into the history.
     if (TfrmPopUp* popUp = dictionary.PopUp(); popUp && popUp->isVisible()) {
@@ -83,11 +93,12 @@ void LookUpClickedWord(Dictionary& dictionary, const QByteArray& word, const QBy
         return;
     }
     if (dictionary.ShowWordMeaning(word)) {
-        dictionary.WordHistory().Add(dictionary.LastWord(), dictionary.LastMeaning(), sentence);
+        dictionary.WordHistory().Add(dictionary.LastWord(), dictionary.LastMeaning(), sentence,
+                                     met);
         return;
     }
     dictionary.ShowSimpleDictionary(word);
-    dictionary.WordHistory().Add(word, {}, sentence);
+    dictionary.WordHistory().Add(word, {}, sentence, met);
 }
 
 } // namespace tavora

@@ -75,8 +75,13 @@ TfrmWordHistory::TfrmWordHistory(QWidget* parent, TWordHistory& history)
     bbnClose = MakeButton(this, QStringLiteral("關閉"), QRect(483, 314, 81, 29),
                           DictionaryPictures::Close);
 
+    // The entry pane makes room above the buttons for the flash cards' button.
+    bbnAnki = new QPushButton(QStringLiteral("匯出 Anki 卡片…"), this);
+    bbnAnki->setGeometry(395, 280, 169, 29);
+    bbnAnki->setAutoDefault(false);
+
     Panel1 = new QFrame(this);
-    Panel1->setGeometry(257, 4, 314, 305);
+    Panel1->setGeometry(257, 4, 314, 271);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     outMean = new TMLField(Panel1);
     outMean->setFont(PixelFont("MS Sans Serif", 16));
@@ -109,6 +114,7 @@ TfrmWordHistory::TfrmWordHistory(QWidget* parent, TWordHistory& history)
             Guarded(this, &TfrmWordHistory::bbnDeleteClick));
     connect(bbnSave, &QPushButton::clicked, this, Guarded(this, &TfrmWordHistory::bbnSaveClick));
     connect(bbnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bbnAnki, &QPushButton::clicked, this, &TfrmWordHistory::AnkiExportRequested);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -116,8 +122,11 @@ TfrmWordHistory::TfrmWordHistory(QWidget* parent, TWordHistory& history)
 
 TfrmWordHistory::~TfrmWordHistory() = default;
 
-void TfrmWordHistory::Execute(QWidget* parent, TWordHistory& history) {
+void TfrmWordHistory::Execute(QWidget* parent, TWordHistory& history,
+                              const std::function<void(TfrmWordHistory&)>& prepare) {
     TfrmWordHistory dialog(parent, history);
+    if (prepare)
+        prepare(dialog);
     dialog.exec();
 }
 

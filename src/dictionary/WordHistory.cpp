@@ -37,13 +37,14 @@ int TWordHistory::IndexOf(const QByteArray& word) const {
 }
 
 bool TWordHistory::Add(const QByteArray& word, const QByteArray& meaning,
-                       const QByteArray& sentence) {
+                       const QByteArray& sentence, const MetSentence& met) {
     if (word.isEmpty() || IndexOf(word) >= 0)
         return false;
     const qsizetype at = Place(word);
     words_.insert(at, word);
     meanings_.insert(at, meaning);
     sentences_.insert(at, sentence);
+    metSentences_.insert(at, met);
     return true;
 }
 
@@ -53,12 +54,14 @@ void TWordHistory::Remove(int index) {
     words_.removeAt(index);
     meanings_.removeAt(index);
     sentences_.removeAt(index);
+    metSentences_.removeAt(index);
 }
 
 void TWordHistory::Clear() {
     words_.clear();
     meanings_.clear();
     sentences_.clear();
+    metSentences_.clear();
 }
 
 } // namespace tavora

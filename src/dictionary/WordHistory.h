@@ -1,5 +1,7 @@
 #pragma once
 
+#include "study/MetSentence.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -7,14 +9,16 @@ namespace tavora {
 
 // The words the learner clicked during this run, in alphabetical order ignoring letter case, each
 // with the dictionary entry found for it (empty when none) and the subtitle sentence it was first
-// clicked in (empty when not known). The three lists correspond index for index. Texts are Big5.
+// clicked in (empty when not known), with that sentence's film, span and Chinese line (empty when
+// not known). The lists correspond index for index. Texts are Big5.
 // The classroom's Dictionary holds the one of the run: empty at start, never stored.
 class TWordHistory {
 public:
     // Puts the word at its sorted place. A word already there (letter case ignored) or an empty
     // word is not added, so the first meaning recorded for a word stays. Gives whether it was
     // added.
-    bool Add(const QByteArray& word, const QByteArray& meaning, const QByteArray& sentence = {});
+    bool Add(const QByteArray& word, const QByteArray& meaning, const QByteArray& sentence = {},
+             const MetSentence& met = {});
     // Removes the word at the index; an index out of range changes nothing.
     void Remove(int index);
     void Clear();
@@ -26,6 +30,7 @@ public:
     const QList<QByteArray>& HistoryWords() const { return words_; }
     const QList<QByteArray>& HistoryMeanings() const { return meanings_; }
     const QList<QByteArray>& HistorySentences() const { return sentences_; }
+    const QList<MetSentence>& HistoryMetSentences() const { return metSentences_; }
 
 private:
     // Where the word is or would go.
@@ -34,6 +39,7 @@ private:
     QList<QByteArray> words_;
     QList<QByteArray> meanings_;
     QList<QByteArray> sentences_;
+    QList<MetSentence> metSentences_;
 };
 
 } // namespace tavora

@@ -86,6 +86,12 @@ std::optional<QString> FindStartupFilm(QWidget* parent) {
     }
 }
 
+std::optional<QString> FilmPathForKey(const QString& key) {
+    if (const std::optional<QString> file = UserFilms::FilmFile(key))
+        return StillInPlace(key, *file) ? file : std::nullopt;
+    return LocateFilm(key);
+}
+
 void PreloadStartupFilm() {
     try {
         if (const std::optional<QString> path = StartupFilmInPlace())

@@ -30,6 +30,10 @@ FilmRequest ChooseClassroomFilm(QWidget* parent, const FilmSelection& select);
 // added, from its file.
 std::optional<QString> FindStartupFilm(QWidget* parent);
 
+// Where the film of the key is now, asking nothing: a film the learner added in its file when that
+// is still the same film, any other on the CD-ROM drives. Nothing when it is in neither place.
+std::optional<QString> FilmPathForKey(const QString& key);
+
 // When the film named on the command line is in place already (on the disc drive, or a film the
 // learner added in its file), starts loading it in the playback engine kept at start-up, so that
 // its play window shows it sooner (see TActiveMovie::Preload). Asks nothing and reports nothing.

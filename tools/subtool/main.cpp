@@ -1,7 +1,13 @@
-// subtool: makes and shows the classroom's subtitle files (".TCD", ".STL", ".CHI").
+// subtool: makes and shows the classroom's subtitle files (".TCD", ".STL", ".CHI"), and flash
+// cards of a film's words for Anki.
 
+#include "AnkiCardsFile.h"
 #include "CheckedTimeline.h"
 #include "SubtitleDumper.h"
+#include "anki/AnkiPackage.h"
+#include "anki/DeckCutter.h"
+#include "anki/HistoryCards.h"
+#include "core/Discovery.h"
 #include "filmimport/SubtitleImporter.h"
 #include "study/PrintText.h"
 #include "study/SubTitle.h"
@@ -51,6 +57,13 @@ constexpr const char* kUsage =
     "      Prints the film's subtitles (each English line with its Chinese line) to a PDF\n"
     "      file, laid out as the classroom prints them; the body font is Times New Roman 12\n"
     "      unless given.\n"
+    "  subtool anki [--deck NAME] --cards FILE.tsv OUT.apkg\n"
+    "      Writes an Anki package of flash cards, one for each line of FILE.tsv (UTF-8,\n"
+    "      tab-separated: word, IPA, meaning, English, Chinese, film key, start ms, end ms):\n"
+    "      the sentence with the word in bold, its sound (250 ms either side) and the picture\n"
+    "      at its middle cut from the film, found as the classroom finds it. The deck is named\n"
+    "      NAME, else after the film. A card whose sentence or film is missing is made without\n"
+    "      them and reported.\n"
     "  subtool --help\n";
 
 // Thrown for a command line the tool does not understand.
@@ -171,6 +184,54 @@ int Print(const QStringList& args) {
     return 0;
 }
 
+struct AnkiArguments {
+    QString deck;
+    QString cards;
+    QString out;
+};
+
+AnkiArguments ParseAnki(const QStringList& args) {
+    AnkiArguments parsed;
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const bool option =
+            args[i] == QLatin1String("--deck") || args[i] == QLatin1String("--cards");
+        if (option && i + 1 >= args.size())
+            throw UsageError{QStringLiteral("%1 needs a value").arg(args[i])};
+        if (args[i] == QLatin1String("--deck"))
+            parsed.deck = args[++i];
+        else if (args[i] == QLatin1String("--cards"))
+            parsed.cards = args[++i];
+        else if (args[i].startsWith(QLatin1String("--")) || !parsed.out.isEmpty())
+            throw UsageError{QStringLiteral("unknown argument %1").arg(args[i])};
+        else
+            parsed.out = args[i];
+    }
+    if (parsed.cards.isEmpty() || parsed.out.isEmpty())
+        throw UsageError{QStringLiteral("anki needs --cards FILE.tsv and OUT.apkg")};
+    return parsed;
+}
+
+// Where the cards come from.
+QList<tavora::AnkiCard> AnkiCardsOf(const AnkiArguments& parsed) {
+    return tavora::ReadAnkiCardsFile(parsed.cards);
+}
+
+int Anki(const QStringList& args) {
+    const AnkiArguments parsed = ParseAnki(args);
+    // Disc films are looked for on the CD-ROM drives, as the classroom knows them.
+    tavora::FindCdromDrives();
+    const QList<tavora::AnkiCard> cards = AnkiCardsOf(parsed);
+    const QString deck = parsed.deck.isEmpty() ? tavora::DeckNameFor(cards) : parsed.deck;
+    const tavora::CutDeck cut = tavora::DeckCutter::Cut(cards);
+    tavora::WriteAnkiPackage(parsed.out, deck, cut.Notes);
+    QTextStream err(stderr);
+    for (const QString& problem : cut.Problems)
+        err << "subtool: " << problem << '\n';
+    err << "subtool: " << cut.Notes.size() << " cards in the deck " << deck << " written to "
+        << parsed.out << '\n';
+    return 0;
+}
+
 int Run(const QStringList& args) {
     if (args.size() < 2)
         throw UsageError{QStringLiteral("no command given")};
@@ -185,6 +246,8 @@ int Run(const QStringList& args) {
         return Dump(args);
     if (command == QLatin1String("print"))
         return Print(args);
+    if (command == QLatin1String("anki"))
+        return Anki(args);
     throw UsageError{QStringLiteral("unknown command %1").arg(command)};
 }
 

@@ -121,6 +121,12 @@ private slots:
         QCOMPARE(dictionary_.WordHistory().HistoryMeanings().first(), dictionary_.LastMeaning());
         QCOMPARE(dictionary_.WordHistory().HistorySentences().first(),
                  QByteArray("Good morning, I can't stop."));
+        // The sentence is kept with its film and span, for flash cards cut from the film.
+        const MetSentence met = dictionary_.WordHistory().HistoryMetSentences().first();
+        QCOMPARE(met.English, QString("Good morning, I can't stop."));
+        QCOMPARE(met.FilmKey, Play()->ShownMetSentence().FilmKey);
+        QVERIFY(met.HasSpan());
+        QCOMPARE(met.StartMs, Play()->ShownMetSentence().StartMs);
         QTRY_COMPARE_WITH_TIMEOUT(Play()->Movie()->CurrentState(), int(TActiveMovie::Paused),
                                   kWait);
     }

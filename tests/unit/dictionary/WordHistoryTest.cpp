@@ -50,13 +50,20 @@ TEST(WordHistoryTest, AWordAlreadyThereKeepsItsFirstSpellingMeaningAndSentence) 
 TEST(WordHistoryTest, RemovingAWordDropsItsMeaningAndLetsItBeAddedAgain) {
     TWordHistory history;
     for (const char* word : {"be", "apple", "cat"})
-        history.Add(word, QByteArray("m-") + word, QByteArray("s-") + word);
+        history.Add(word, QByteArray("m-") + word, QByteArray("s-") + word,
+                    {.FilmKey = "f",
+                     .StartMs = 1,
+                     .EndMs = 2,
+                     .English = QString("met ") + word,
+                     .Chinese = {}});
     history.Remove(-1);
     history.Remove(3);
     EXPECT_EQ(history.Count(), 3);
 
     history.Remove(1);
     EXPECT_EQ(Words(history), (QList<QByteArray>{"apple", "cat"}));
+    ASSERT_EQ(history.HistoryMetSentences().size(), 2);
+    EXPECT_EQ(history.HistoryMetSentences()[1].English, "met cat");
     EXPECT_EQ(history.HistoryMeanings(), (QList<QByteArray>{"m-apple", "m-cat"}));
     EXPECT_EQ(history.HistorySentences(), (QList<QByteArray>{"s-apple", "s-cat"}));
     EXPECT_EQ(history.IndexOf("be"), -1);
