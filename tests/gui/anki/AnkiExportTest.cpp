@@ -5,12 +5,14 @@
 
 #include "FakeAnkiConnect.h"
 #include "anki/AnkiConnect.h"
+#include "anki/DeckCutter.h"
 #include "dictionary/WordHist.h"
 #include "platform/Big5.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -63,12 +65,16 @@ class AnkiExportTest : public QObject {
     QMap<QString, std::function<void(QWidget*)>> answers_;
     QStringList seen_;
     int progressMaximum_ = -1;
+    bool cancelProgress_ = false;
 
     void Watch() {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* progress = qobject_cast<QProgressDialog*>(top);
-                progress && progress->isVisible() && progress->objectName() == "AnkiProgress")
+                progress && progress->isVisible() && progress->objectName() == "AnkiProgress") {
                 progressMaximum_ = progress->maximum();
+                if (cancelProgress_)
+                    progress->findChild<QPushButton*>()->click();
+            }
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || qobject_cast<QProgressDialog*>(modal) ||
             qobject_cast<TfrmWordHistory*>(modal))
@@ -96,17 +102,20 @@ class AnkiExportTest : public QObject {
         return [this, name](QWidget* modal) {
             auto* dialog = static_cast<QFileDialog*>(modal);
             seen_ << "default " + dialog->selectedFiles().value(0).section('/', -1);
-            dialog->selectFile(folder_.filePath(name));
+            // Typed as the learner types it.
+            dialog->setDirectory(folder_.path());
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
             QMetaObject::invokeMethod(dialog, "accept");
         };
     }
 
     // The word history window's button, the export answered by `answers_`.
-    void ExportFromWindow(quint16 port) {
-        TfrmWordHistory window(nullptr, history_);
-        connect(&window, &TfrmWordHistory::AnkiExportRequested, &window, [&window, port, this] {
+    void ExportFromWindow(quint16 port) { ExportFromWindow(port, history_); }
+    void ExportFromWindow(quint16 port, TWordHistory& history) {
+        TfrmWordHistory window(nullptr, history);
+        connect(&window, &TfrmWordHistory::AnkiExportRequested, &window, [&window, &history, port] {
             AnkiExport(&window, port)
-                .RunOnHistory(history_, [](const QString& key) -> std::optional<QString> {
+                .RunOnHistory(history, [](const QString& key) -> std::optional<QString> {
                     return key == DemoKey ? std::optional(DemoFilm) : std::nullopt;
                 });
         });
@@ -137,6 +146,7 @@ private slots:
         answers_.clear();
         seen_.clear();
         progressMaximum_ = -1;
+        cancelProgress_ = false;
     }
 
     void sendsNotesAndMediaToAnkiConnect_data() {
@@ -234,13 +244,30 @@ private slots:
         QCOMPARE(progressMaximum_, 3);
         QVERIFY(answers_.isEmpty());
         QFile package(folder_.filePath("words.apkg"));
-        QVERIFY(package.open(QIODevice::ReadOnly));
+        QVERIFY2(package.open(QIODevice::ReadOnly), qPrintable(seen_.join(" | ")));
         QVERIFY(package.read(2) == "PK");
         // The deck is named after the film, which has no registered title here.
         QVERIFY2(seen_.contains("default film.apkg"), qPrintable(seen_.join(" | ")));
         const QString done = seen_.last();
         QVERIFY2(done.startsWith("已把 3 張卡片存成 "), qPrintable(done));
         QVERIFY2(done.contains("「alone」沒有例句"), qPrintable(done));
+    }
+
+    void cancelInTheProgressDialogGivesNoDeck() {
+        QList<AnkiCard> cards;
+        for (int i = 0; i < 60; ++i)
+            cards << AnkiCard{.Word = QString("word%1").arg(i),
+                              .PhoneticIpa = {},
+                              .Meaning = {},
+                              .Sentence = {.FilmKey = DemoKey,
+                                           .StartMs = 500 * i,
+                                           .EndMs = 500 * i + 2500,
+                                           .English = QString("A word%1 here.").arg(i),
+                                           .Chinese = {}},
+                              .FilmPath = DemoFilm};
+        cancelProgress_ = true;
+        QVERIFY(!DeckCutter::CutWithProgress(nullptr, cards));
+        QCOMPARE(progressMaximum_, 60);
     }
 
     void windowOffersThePackageWhenAnkiIsNotRunning() {
