@@ -102,9 +102,11 @@ class AnkiExportTest : public QObject {
         return [this, name](QWidget* modal) {
             auto* dialog = static_cast<QFileDialog*>(modal);
             seen_ << "default " + dialog->selectedFiles().value(0).section('/', -1);
-            // Typed as the learner types it.
+            // Typed as the learner types it, once the dialog has taken the folder (its view fills
+            // in on its own time, and a name typed before that goes to the folder it was in).
             dialog->setDirectory(folder_.path());
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+            QTRY_COMPARE(dialog->selectedFiles().value(0), folder_.filePath(name));
             QMetaObject::invokeMethod(dialog, "accept");
         };
     }
