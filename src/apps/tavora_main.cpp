@@ -1,11 +1,14 @@
 #include "classroom/Classroom.h"
 #include "classroom/ClassroomStartup.h"
 #include "classroom/Console.h"
+#include "classroom/KeptWords.h"
 #include "core/Startup.h"
 #include "dictionary/Dictionary.h"
 #include "media/ActiveMovie.h"
 #include "media/MpvLibrary.h"
+#include "notebook/WordNotebook.h"
 #include "platform/Application.h"
+#include "platform/ProgramDir.h"
 #include "platform/SingleInstance.h"
 #include "platform/UnusableSettings.h"
 #include "study/ClassroomFilms.h"
@@ -42,8 +45,12 @@ int main(int argc, char* argv[]) {
     SubtitleSwitches switches;
     // Outlives the console, whose windows use it to the end.
     Dictionary dictionary;
+    KeptWords kept(WordNotebook::DefaultPath(), ProgramDir() + "common-words.txt",
+                   TSearchEngine::ShowMessage);
+    if (Startup.ClassroomMode)
+        kept.Restore();
     // Started as a plain player, the console asks for no film selection and no start-up film.
-    TfrmConsole console(ClassroomConsoleParts(switches, dictionary));
+    TfrmConsole console(ClassroomConsoleParts(switches, dictionary, kept));
 
     dictionary.Bind();
     if (!TActiveMovie::IsAvailable()) {
@@ -62,6 +69,7 @@ int main(int argc, char* argv[]) {
         }
     }
     InstallDictionaryWindows(console, dictionary);
+    InstallKeptWords(console, dictionary, kept);
     QObject::connect(&console, &TfrmConsole::OpenDictionary, [&dictionary] { dictionary.Open(); });
     QObject::connect(&console, &TfrmConsole::CloseDictionary,
                      [&dictionary] { dictionary.Close(); });

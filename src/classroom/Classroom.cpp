@@ -2,6 +2,7 @@
 
 #include "anki/AnkiExport.h"
 #include "classroom/Console.h"
+#include "classroom/KeptWords.h"
 #include "core/PlayerSession.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/Glossary.h"
@@ -9,6 +10,9 @@
 #include "dictionary/Testting.h"
 #include "dictionary/WordHist.h"
 #include "filmimport/AddFilm.h"
+#include "notebook/Notebook.h"
+#include "notebook/WordNotebook.h"
+#include "platform/Big5.h"
 #include "platform/ErrorReport.h"
 #include "study/ClassroomFilms.h"
 #include "study/Hide.h"
@@ -18,22 +22,37 @@
 #include "study/SubTitle.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <memory>
 
 namespace tavora {
 
-ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches, Dictionary& dictionary) {
+ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches, Dictionary& dictionary,
+                                   KeptWords& kept) {
     ConsoleParts parts;
-    parts.createPlayWindow = [&switches, &dictionary](PlayerSession& session,
-                                                      PlayWindowHost& host) {
+    parts.createPlayWindow = [&switches, &dictionary, &kept](PlayerSession& session,
+                                                             PlayWindowHost& host) {
         auto* window = new TfrmPlayWindow(session, host, switches);
-        const auto lookUp = [&dictionary](const QByteArray& word, const QByteArray& sentence) {
-            LookUpClickedWord(dictionary, word, sentence);
+        const auto markWords = [window, &kept] {
+            window->SetWordMarks(kept.Marks(), kept.UnderlineUnknown());
         };
-        QObject::connect(window, &TfrmPlayWindow::WordPicked, window,
-                         Guarded([window, &dictionary](const QByteArray& word, const QPoint&) {
-                             LookUpClickedWord(dictionary, word, window->ShownEnglish(),
-                                               window->ShownMetSentence());
-                         }));
+        markWords();
+        QObject::connect(&kept, &KeptWords::MarksChanged, window, Guarded(markWords));
+        // The study windows' sentences are known by their film and English line only.
+        const auto lookUp = [window, &dictionary, &kept](const QByteArray& word,
+                                                         const QByteArray& sentence) {
+            MetSentence met;
+            met.FilmKey = window->FilmKey();
+            met.English = Big5ToUnicode(sentence);
+            LookUpClickedWord(dictionary, kept, word, sentence, met);
+        };
+        QObject::connect(
+            window, &TfrmPlayWindow::WordPicked, window,
+            Guarded([window, &dictionary, &kept](const QByteArray& word, const QPoint&) {
+                LookUpClickedWord(dictionary, kept, word, window->ShownEnglish(),
+                                  window->ShownMetSentence());
+            }));
         // A missing chapter (-1) is asked for as 65535, which no glossary holds.
         QObject::connect(window, &TfrmPlayWindow::GlossaryRequested, window,
                          Guarded([&dictionary](const QString& file, int chapter) {
@@ -50,8 +69,10 @@ ConsoleParts ClassroomConsoleParts(SubtitleSwitches& switches, Dictionary& dicti
             }));
         return window;
     };
-    parts.chooseFilm = [](QWidget* parent) {
-        return ChooseClassroomFilm(parent, &TfrmSelectFlim::Choose);
+    parts.chooseFilm = [&kept](QWidget* parent) {
+        return ChooseClassroomFilm(parent, TfrmSelectFlim::Selection([&kept](const QString& key) {
+                                       return kept.KnownShare(key);
+                                   }));
     };
     parts.startupFilm = &FindStartupFilm;
     parts.addFilm = &TfrmAddFilm::Run;
@@ -84,17 +105,87 @@ void InstallDictionaryWindows(TfrmConsole& console, Dictionary& dictionary) {
     }));
 }
 
-void LookUpClickedWord(Dictionary& dictionary, const QByteArray& word, const QByteArray& sentence,
-                       const MetSentence& met) {
+void InstallKeptWords(TfrmConsole& console, Dictionary& dictionary, KeptWords& kept) {
+    const auto showSwitches = [&console, &kept] {
+        console.ShowKeptWords(kept.IsOn(), kept.UnderlineUnknown());
+    };
+    showSwitches();
+    QObject::connect(&console, &TfrmConsole::KeepWordsChosen, &console,
+                     Guarded([&kept, showSwitches](bool on) {
+                         kept.SetOn(on);
+                         showSwitches();
+                     }));
+    QObject::connect(&console, &TfrmConsole::UnderlineUnknownChosen, &console,
+                     Guarded([&kept](bool on) { kept.SetUnderlineUnknown(on); }));
+    if (TfrmPopUp* popUp = dictionary.PopUp())
+        QObject::connect(popUp, &TfrmPopUp::StatusChosen, &kept,
+                         Guarded([&kept](WordStatus status) { kept.SetStatusOfShown(status); }));
+    QObject::connect(&console, &TfrmConsole::NotebookRequested, &console,
+                     Guarded([&console, &kept] { ShowNotebook(console, kept); }));
+}
+
+void ShowNotebook(TfrmConsole& console, KeptWords& kept) {
+    WordNotebook* notebook = kept.Notebook();
+    if (!notebook)
+        return;
+    if (auto* open = console.findChild<TfrmNotebook*>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* window = new TfrmNotebook(*notebook, &console);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // The window shows the notebook's words: it must not outlive the notebook.
+    QObject::connect(&kept, &KeptWords::NotebookClosing, window, [window] { delete window; });
+    QObject::connect(
+        window, &TfrmNotebook::PlaySentenceRequested, window,
+        Guarded([&console](const MetSentence& sentence) { PlayMetSentence(console, sentence); }));
+    window->show();
+}
+
+void PlayMetSentence(TfrmConsole& console, const MetSentence& sentence) {
+    PlayerSession& session = console.Session();
+    const double start = static_cast<double>(sentence.StartMs) / 1000;
+    const double end = static_cast<double>(sentence.EndMs) / 1000;
+    if (session.HasFilm() && session.FilmKey() == sentence.FilmKey) {
+        session.PlayPassage(start, end);
+        return;
+    }
+    const std::optional<QString> path = FilmPathForKey(sentence.FilmKey);
+    if (!path) {
+        QMessageBox::information(&console, QApplication::applicationDisplayName(),
+                                 QStringLiteral("找不到這個句子的影片。"));
+        return;
+    }
+    // Once the film has opened, its sentence plays.
+    auto opened = std::make_shared<QMetaObject::Connection>();
+    *opened = QObject::connect(&session, &PlayerSession::FilmTimesKnown, &console,
+                               [&session, opened, start, end] {
+                                   QObject::disconnect(*opened);
+                                   session.PlayPassage(start, end);
+                               });
+    console.OpenFilm(*path);
+}
+
+void LookUpClickedWord(Dictionary& dictionary, KeptWords& kept, const QByteArray& word,
+                       const QByteArray& sentence, const MetSentence& met) {
     // A click while another word's meaning is up only puts that pop-up away, as leaving it does:
     // nothing is looked up, so no word whose meaning was not shown goes into the history.
-    if (TfrmPopUp* popUp = dictionary.PopUp(); popUp && popUp->isVisible()) {
+    TfrmPopUp* popUp = dictionary.PopUp();
+    if (popUp && popUp->isVisible()) {
         popUp->close();
         return;
     }
+    if (popUp && kept.IsOn())
+        popUp->ShowStatusButtons(
+            kept.StatusOf(std::string_view(word.constData(), static_cast<size_t>(word.size())))
+                .value_or(WordStatus::New));
+    else if (popUp)
+        popUp->HideStatusButtons();
     if (dictionary.ShowWordMeaning(word)) {
         dictionary.WordHistory().Add(dictionary.LastWord(), dictionary.LastMeaning(), sentence,
                                      met);
+        kept.MeaningShown(word, dictionary.LastWord(), dictionary.LastMeaning(), met);
         return;
     }
     dictionary.ShowSimpleDictionary(word);

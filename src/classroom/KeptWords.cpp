@@ -62,6 +62,7 @@ bool KeptWords::SetOn(bool on) {
         notebook_ = std::move(notebook);
         connect(notebook_.get(), &WordNotebook::Changed, this, &KeptWords::MarksChanged);
     } else {
+        emit NotebookClosing();
         notebook_.reset();
         shownHeadword_.clear();
     }

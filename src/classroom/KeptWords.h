@@ -66,6 +66,8 @@ public:
 signals:
     // What the subtitles mark changed: keeping went on or off, the underline option, a status.
     void MarksChanged();
+    // Keeping goes off: the notebook closes right after this, so whatever shows it closes now.
+    void NotebookClosing();
 
 private:
     bool KnownOrCommon(std::string_view word) const;

@@ -6,6 +6,7 @@
 #include "WidgetLookup.h"
 #include "classroom/Classroom.h"
 #include "classroom/ClassroomStartup.h"
+#include "classroom/KeptWords.h"
 #include "core/AddFavor.h"
 #include "core/Discovery.h"
 #include "core/Favorite.h"
@@ -16,6 +17,7 @@
 #include "dictionary/Dictionary.h"
 #include "media/ActiveMovie.h"
 #include "media/MovieSizeRule.h"
+#include "notebook/Notebook.h"
 #include "platform/MessagePump.h"
 #include "platform/Registry.h"
 #include "study/ClassroomFilms.h"
@@ -79,6 +81,9 @@ private:
     QTemporaryDir disc_;
     SubtitleSwitches switches_;
     Dictionary dictionary_;
+    // Words are not kept here: the notebook would go to a folder of the test's own.
+    QTemporaryDir keptFolder_;
+    KeptWords kept_{keptFolder_.filePath("notebook.db"), QString(), [](const QString&) {}};
 
     void MakeConsole() {
         console_.reset();
@@ -550,8 +555,46 @@ private slots:
         QCOMPARE(Find<QStatusBar>("StatusBar1")->currentMessage(), QString("部份隱藏單字"));
     }
 
+    // Keeping words from the options menu: the notebook item works only meanwhile, its window
+    // is one and goes when keeping does; a notebook that cannot be opened leaves keeping off.
+    void keepingWordsFromTheOptionsMenu() {
+        Startup.ClassroomMode = true; // the items are the classroom's
+        console_ =
+            std::make_unique<TfrmConsole>(ClassroomConsoleParts(switches_, dictionary_, kept_));
+        InstallKeptWords(*console_, dictionary_, kept_);
+        auto* keep = Find<QAction>("mnuKeepWords");
+        auto* notebook = Find<QAction>("mnuNotebook");
+        QCOMPARE(keep->text(), QString("記住查過的單字"));
+        QVERIFY(!keep->isChecked());
+        QVERIFY(!notebook->isEnabled());
+
+        keep->trigger();
+        QVERIFY(kept_.IsOn());
+        QVERIFY(keep->isChecked());
+        QVERIFY(notebook->isEnabled());
+        QVERIFY(Find<QAction>("mnuUnderlineUnknown")->isEnabled());
+        notebook->trigger();
+        notebook->trigger();
+        QCOMPARE(console_->findChildren<TfrmNotebook*>().size(), 1);
+        QVERIFY(console_->findChild<TfrmNotebook*>()->isVisible());
+
+        keep->trigger();
+        QVERIFY(!kept_.IsOn());
+        QVERIFY(console_->findChildren<TfrmNotebook*>().isEmpty());
+        QVERIFY(!notebook->isEnabled());
+
+        QFile damaged(keptFolder_.filePath("notebook.db"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        keep->trigger();
+        QVERIFY(!kept_.IsOn());
+        QVERIFY(!keep->isChecked());
+    }
+
     void hiddenItemOpensTheHiddenWordSettings() {
-        console_ = std::make_unique<TfrmConsole>(ClassroomConsoleParts(switches_, dictionary_));
+        console_ =
+            std::make_unique<TfrmConsole>(ClassroomConsoleParts(switches_, dictionary_, kept_));
         QAction* item = nullptr;
         for (QAction* action : console_->findChildren<QAction*>()) {
             if (action->text() == "設定單字隱藏比例(&P)")

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "WidgetLookup.h"
 #include "classroom/Classroom.h"
+#include "classroom/KeptWords.h"
 #include "core/Discovery.h"
 #include "core/PlayWindowHost.h"
 #include "core/PlayerSession.h"
@@ -15,14 +16,18 @@
 #include "dictionary/PhoneticFont.h"
 #include "dictionary/PopUp.h"
 #include "media/ActiveMovie.h"
+#include "notebook/WordNotebook.h"
 #include "platform/MessagePump.h"
 #include "platform/Registry.h"
 #include "study/MLField.h"
 #include "study/PlayW.h"
 #include "study/SubtitlePanel.h"
 #include "study/SubtitleSwitches.h"
+#include "study/WordMarks.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -43,6 +48,8 @@ class ClassroomWordClickTest : public QObject {
 
     SubtitleSwitches switches_;
     Dictionary dictionary_{[](const QString&) {}};
+    QTemporaryDir keptFolder_;
+    std::unique_ptr<KeptWords> kept_;
     QuietHost host_;
     std::unique_ptr<PlayerSession> session_;
 
@@ -97,13 +104,18 @@ private slots:
         Startup.StudyFeatures = true;
         dictionary_.WordHistory().Clear();
         dictionary_.PopUp()->hide();
+        QFile::remove(keptFolder_.filePath("notebook.db"));
+        kept_ = std::make_unique<KeptWords>(keptFolder_.filePath("notebook.db"), QString(),
+                                            [](const QString& text) { QFAIL(qPrintable(text)); });
         session_ = std::make_unique<PlayerSession>([this](PlayerSession& session) {
-            return ClassroomConsoleParts(switches_, dictionary_).createPlayWindow(session, host_);
+            return ClassroomConsoleParts(switches_, dictionary_, *kept_)
+                .createPlayWindow(session, host_);
         });
     }
 
     void cleanup() {
         session_.reset();
+        kept_.reset();
         PumpMessages();
     }
 
@@ -143,6 +155,39 @@ private slots:
         QVERIFY(dictionary_.PopUp()->isVisible());
         QCOMPARE(dictionary_.LastWord(), QByteArray("stop"));
         QCOMPARE(dictionary_.WordHistory().HistoryWords(), (QList<QByteArray>{"morning", "stop"}));
+    }
+
+    // While words are kept, a shown meaning goes into the notebook with its sentence, the pop-up
+    // offers the word's status, and a word being learnt is marked in the subtitle.
+    void aShownMeaningIsKeptAndItsStatusMarksTheSubtitle() {
+        QVERIFY(kept_->SetOn(true));
+        OpenWithSubtitles("steps");
+        ClickWord("morning");
+        TfrmPopUp* popUp = dictionary_.PopUp();
+        QVERIFY(popUp->isVisible());
+        QVERIFY(test::Child<QWidget>(popUp, "pnlStatus")->isVisibleTo(popUp));
+        QVERIFY(test::Child<QToolButton>(popUp, "btnStatusNew")->isChecked());
+        const QList<NotebookWord> words = kept_->Notebook()->Words();
+        QCOMPARE(words.size(), 1);
+        QCOMPARE(words[0].Headword, QString("morning"));
+        QCOMPARE(words[0].Sentences.size(), 1);
+        QCOMPARE(words[0].Sentences[0].English, QString("Good morning, I can't stop."));
+        QCOMPARE(words[0].Sentences[0].StartMs, Play()->ShownMetSentence().StartMs);
+
+        TMLField* field = test::Child<TMLField>(Play(), "lblSubTitle");
+        QVERIFY(field->Marks().empty()); // new words are not coloured until being learnt
+        kept_->SetStatusOfShown(WordStatus::Learning);
+        QCOMPARE(kept_->StatusOf("morning"), WordStatus::Learning);
+        QTRY_COMPARE_WITH_TIMEOUT(int(field->Marks().size()), 1, kWait);
+        QCOMPARE(field->Marks()[0].Color, QColor(LearningWordColor));
+
+        // Off, the next click keeps nothing and the pop-up has no status buttons.
+        popUp->close();
+        QVERIFY(!kept_->SetOn(false));
+        QTRY_VERIFY_WITH_TIMEOUT(field->Marks().empty(), kWait);
+        ClickWord("stop");
+        QVERIFY(popUp->isVisible());
+        QVERIFY(!test::Child<QWidget>(popUp, "pnlStatus")->isVisibleTo(popUp));
     }
 
     void anUnknownWordOpensTheSimpleDictionary() {

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "WidgetLookup.h"
 #include "classroom/Classroom.h"
+#include "classroom/KeptWords.h"
 #include "core/Discovery.h"
 #include "core/PlayWindowHost.h"
 #include "core/PlayerSession.h"
@@ -33,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -84,6 +86,9 @@ class ListeningTestTest : public QObject {
 
     SubtitleSwitches switches_;
     Dictionary dictionary_;
+    // Words are not kept here: the notebook would go to a folder of the test's own.
+    QTemporaryDir keptFolder_;
+    KeptWords kept_{keptFolder_.filePath("notebook.db"), QString(), [](const QString&) {}};
     QuietHost host_;
     std::unique_ptr<PlayerSession> session_;
 
@@ -201,7 +206,8 @@ private slots:
         Startup.ClassroomMode = true;
         Startup.StudyFeatures = true;
         session_ = std::make_unique<PlayerSession>([this](PlayerSession& session) {
-            return ClassroomConsoleParts(switches_, dictionary_).createPlayWindow(session, host_);
+            return ClassroomConsoleParts(switches_, dictionary_, kept_)
+                .createPlayWindow(session, host_);
         });
     }
 

@@ -8,6 +8,7 @@
 #include "classroom/Classroom.h"
 #include "classroom/ClassroomStartup.h"
 #include "classroom/Console.h"
+#include "classroom/KeptWords.h"
 #include "core/Discovery.h"
 #include "core/Startup.h"
 #include "dictionary/Dictionary.h"
@@ -69,6 +70,9 @@ class AddFilmTest : public QObject {
     QTemporaryDir media_;
     std::unique_ptr<SubtitleSwitches> switches_;
     Dictionary dictionary_;
+    // Words are not kept here: the notebook would go to a folder of the test's own.
+    QTemporaryDir keptFolder_;
+    KeptWords kept_{keptFolder_.filePath("notebook.db"), QString(), [](const QString&) {}};
     std::unique_ptr<TfrmConsole> console_;
     QTimer modalWatch_;
     // Each modal window is answered by the next handler; without one it is rejected.
@@ -156,7 +160,8 @@ private slots:
         modalsSeen_.clear();
         PrepareStartup(QCoreApplication::applicationFilePath());
         switches_ = std::make_unique<SubtitleSwitches>();
-        console_ = std::make_unique<TfrmConsole>(ClassroomConsoleParts(*switches_, dictionary_));
+        console_ =
+            std::make_unique<TfrmConsole>(ClassroomConsoleParts(*switches_, dictionary_, kept_));
         console_->FirstShow = false;
         console_->show();
         QVERIFY(QTest::qWaitForWindowExposed(console_.get()));
