@@ -14,6 +14,7 @@
 #include "notebook/WordNotebook.h"
 #include "platform/Big5.h"
 #include "platform/ErrorReport.h"
+#include "platform/WindowPlacement.h"
 #include "study/ClassroomFilms.h"
 #include "study/Hide.h"
 #include "study/PlayW.h"
@@ -140,6 +141,7 @@ void ShowNotebook(TfrmConsole& console, KeptWords& kept) {
     QObject::connect(
         window, &TfrmNotebook::PlaySentenceRequested, window,
         Guarded([&console](const MetSentence& sentence) { PlayMetSentence(console, sentence); }));
+    PlaceBeside(*window, console.frameGeometry());
     window->show();
 }
 

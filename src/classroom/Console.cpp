@@ -250,7 +250,7 @@ void TfrmConsole::CreateMenus() {
     mnuAddFilm->setVisible(Startup.ClassroomMode && parts_.addFilm);
     mnuClose = AddItem(file, "mnuClose", "關閉影片(&C)");
     mnuWordHistory = AddItem(file, "mnuWordHistory", "單字查詢歷史");
-    mnuNotebook = AddItem(file, "mnuNotebook", "生字本");
+    mnuNotebook = AddItem(file, "mnuNotebook", "生字本(&W)");
     mnuPrint = AddItem(file, "mnuPrint", "列印字幕(&F)");
     mnuExit = AddItem(file, "mnuExit", "離開(&X)");
 

@@ -86,6 +86,9 @@ TfrmPopUp::TfrmPopUp(QWidget* parent)
         statusButtons_->addButton(button, static_cast<int>(status));
         statusRow->addWidget(button);
     }
+    // The word's status must show at a glance: the checked button takes the highlight colours.
+    pnlStatus_->setStyleSheet(QStringLiteral("QToolButton:checked { background: palette(highlight);"
+                                             " color: palette(highlighted-text); }"));
     pnlStatus_->hide();
     connect(statusButtons_, &QButtonGroup::idClicked, this,
             Guarded([this](int id) { emit StatusChosen(static_cast<WordStatus>(id)); }));
@@ -145,6 +148,9 @@ void TfrmPopUp::ShowStatusButtons(std::optional<WordStatus> current) {
 }
 
 void TfrmPopUp::HideStatusButtons() {
+    // The word's status must show at a glance: the checked button takes the highlight colours.
+    pnlStatus_->setStyleSheet(QStringLiteral("QToolButton:checked { background: palette(highlight);"
+                                             " color: palette(highlighted-text); }"));
     pnlStatus_->hide();
     LayOutContents();
 }

@@ -2,14 +2,13 @@
 
 #include "platform/CloseKeys.h"
 #include "platform/ProgramDir.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
-#include <QScreen>
 #include <QUrl>
-#include <algorithm>
 
 namespace tavora {
 
@@ -55,22 +54,10 @@ void HelpWindow::ShowContext(const QString& helpFile, int context) {
     }
     // The first time beside the window that asked, so that it covers none of its controls.
     if (QWidget* asking = QApplication::activeWindow(); !isVisible() && asking && asking != this)
-        PlaceBeside(asking->frameGeometry());
+        PlaceBeside(*this, asking->frameGeometry());
     show();
     raise();
     activateWindow();
-}
-
-void HelpWindow::PlaceBeside(const QRect& asking) {
-    const QRect screen = asking.isValid() && QGuiApplication::screenAt(asking.center())
-                             ? QGuiApplication::screenAt(asking.center())->availableGeometry()
-                             : QGuiApplication::primaryScreen()->availableGeometry();
-    QPoint place(asking.right() + 1, asking.top());
-    if (place.x() + width() > screen.right())
-        place.setX(std::max(screen.left(), asking.left() - width() - 1));
-    place.setY(
-        std::clamp(place.y(), screen.top(), std::max(screen.top(), screen.bottom() - height())));
-    move(place);
 }
 
 void ShowHelp(const QString& helpFile, int context) {

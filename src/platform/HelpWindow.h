@@ -21,7 +21,6 @@ public:
 
 private:
     HelpWindow();
-    void PlaceBeside(const QRect& asking);
 };
 
 // Opens the help file at the context, as the programs' help commands do.

@@ -60,3 +60,53 @@ keys_to() {
 # The film key and title of the first film a .reg file registers (lines may end in CR LF).
 reg_film_key() { sed -n 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\\(.*\)\]\r\?$/\1/p' "$1" | head -n 1; }
 reg_film_title() { sed -nE 's/^"Title"="(.*)"\r?$/\1/p' "$1" | head -n 1; }
+
+# --- The classroom's play window -----------------------------------------------------------------
+# A window's width or height ("Width", "Height").
+size_of() { xwininfo -id "$1" | sed -n "s/^ *$2: //p"; }
+# Clicks tool button <index> of play window <id>: the buttons stand in a row at its bottom left,
+# 25 pixels apart.
+click_tool() {
+  xdotool mousemove --window "$1" $((15 + 25 * $2)) $(($(size_of "$1" Height) - 16)) click 1
+}
+# The meaning pop-up (or a menu): a borderless window of the program without a title of its own.
+popup_window() {
+  local id
+  for id in $(xwininfo -root -children | sed -n 's|^ *\(0x[0-9a-f]*\) "Tavora V[^"]*": ("Tavora".*|\1|p'); do
+    if xwininfo -id "$id" | grep -q IsViewable; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+popup_shown() { popup_window > /dev/null; }
+popup_hidden() { ! popup_shown; }
+# Runs the command until it succeeds, for up to 2 seconds.
+wait_briefly() {
+  for _ in $(seq 10); do
+    if "$@"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+# Clicks along the English line of play window <id>, which stands centred at the top of the
+# subtitle panel, until a click lands on a word the dictionary knows and its meaning pops up.
+click_a_word() {
+  local width y x
+  width=$(size_of "$1" Width)
+  y=$(($(size_of "$1" Height) - 77))
+  for x in $((width / 2)) $((width / 2 - 40)) $((width / 2 + 40)) $((width / 2 - 80)) $((width / 2 + 80)); do
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+    if wait_briefly popup_shown; then return 0; fi
+  done
+  return 1
+}
+# The film's picture of play window <id>, and the English line above its tool row (where the mouse
+# lights no button), saved to <file>.
+video_of() {
+  import -window "$1" -crop "$(size_of "$1" Width)x$(($(size_of "$1" Height) - 87))+0+0" "$2"
+}
+english_line_of() {
+  import -window "$1" -crop "$(size_of "$1" Width)x56+0+$(($(size_of "$1" Height) - 87))" "$2"
+}

@@ -26,13 +26,6 @@ pids+=("$!")
 wait_for shown "$title" || fail "the play window did not appear"
 sleep 3
 
-# The tool buttons stand in a row at the bottom left of the play window, 25 pixels apart.
-click_tool() {
-  local play height
-  play=$(viewable_named "$title")
-  height=$(xwininfo -id "$play" | sed -n 's/^ *Height: //p')
-  xdotool mousemove --window "$play" $((15 + 25 * $1)) $((height - 16)) click 1
-}
 play_window_picture() {
   import -window "$(viewable_named "$title")" "$work/$1.png"
 }
@@ -45,13 +38,13 @@ still() {
 }
 
 # Pause with the play window's pause button; the film then stands still.
-click_tool 4
+click_tool "$(viewable_named "$title")" 4
 sleep 1
 still || fail "the film did not pause"
 play_window_picture before
 
 leave() { # <tool index> <window caption> <way> <shot>
-  click_tool "$1"
+  click_tool "$(viewable_named "$title")" "$1"
   wait_for shown "$2" || fail "tool $1 opened no $2"
   sleep 1
   import -window root "$screens/$4-open.png"

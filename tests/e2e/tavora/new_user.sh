@@ -27,58 +27,18 @@ wait_for shown "$title" || fail "the play window did not appear"
 sleep 3
 play=$(viewable_named "$title")
 
-size_of() { xwininfo -id "$1" | sed -n "s/^ *$2: //p"; }
-# The tool buttons stand in a row at the bottom left of the play window, 25 pixels apart.
-click_tool() {
-  xdotool mousemove --window "$play" $((15 + 25 * $1)) $(($(size_of "$play" Height) - 16)) click 1
-}
-# The meaning pop-up: a borderless window of the program without a title of its own.
-popup_shown() {
-  local id
-  for id in $(xwininfo -root -children | sed -n 's|^ *\(0x[0-9a-f]*\) "Tavora V[^"]*": ("Tavora".*|\1|p'); do
-    xwininfo -id "$id" | grep -q IsViewable && return 0
-  done
-  return 1
-}
-popup_hidden() { ! popup_shown; }
 keyboard_in_play_window() { [ "$(xdotool getwindowfocus)" = "$((play))" ]; }
-# Clicks along the English line, which stands centred at the top of the subtitle panel, until a
-# click lands on a word the dictionary knows.
-click_a_word() {
-  local width y x
-  width=$(size_of "$play" Width)
-  y=$(($(size_of "$play" Height) - 77))
-  for x in $((width / 2)) $((width / 2 - 40)) $((width / 2 + 40)) $((width / 2 - 80)) $((width / 2 + 80)); do
-    xdotool mousemove --window "$play" "$x" "$y" click 1
-    if wait_for_briefly popup_shown; then return 0; fi
-  done
-  return 1
-}
-wait_for_briefly() {
-  for _ in $(seq 10); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 picture_of() { import -window "$1" "$work/$2.png"; }
-# The film's picture, and the English line above the tool row (where the mouse lights no button).
-video_of() {
-  import -window "$play" -crop "$(size_of "$play" Width)x$(($(size_of "$play" Height) - 87))+0+0" "$work/$1.png"
-}
-english_line_of() {
-  import -window "$play" -crop "$(size_of "$play" Width)x56+0+$(($(size_of "$play" Height) - 87))" "$work/$1.png"
-}
 differ() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" /dev/null 2>&1 || true)" != 0 ]; }
 
 # Pause, so the sentence stays; the keyboard is the play window's.
-click_tool 4
+click_tool "$play" 4
 sleep 1
 xdotool windowfocus --sync "$play"
 
 # A word's meaning comes up and the play window keeps the keyboard: Esc puts the meaning away,
 # then F9 opens the favourites without another click.
-click_a_word || fail "no click on the English line showed a meaning"
+click_a_word "$play" || fail "no click on the English line showed a meaning"
 import -window root "$screens/new-user-meaning.png"
 keyboard_in_play_window || fail "the meaning took the keyboard"
 xdotool key Escape
@@ -90,7 +50,7 @@ wait_for hidden "我的最愛" || fail "Esc did not close the favourites"
 
 # F10 while a meaning is up captures the picture at once.
 xdotool windowfocus --sync "$play"
-click_a_word || fail "no click on the English line showed a meaning the second time"
+click_a_word "$play" || fail "no click on the English line showed a meaning the second time"
 xdotool key F10
 wait_for shown "抓取的影像" || fail "F10 while the meaning was up did not capture"
 keys_to "抓取的影像" key Escape
@@ -98,20 +58,20 @@ wait_for hidden "抓取的影像" || fail "Esc did not close the picture window"
 wait_for popup_hidden || fail "the meaning stayed up after the keyboard went to another window"
 
 # The glossary opens from its button and closes with Esc.
-click_tool 2
+click_tool "$play" 2
 wait_for shown "單字一覽表" || fail "the glossary button opened no glossary"
 import -window root "$screens/new-user-glossary.png"
 keys_to "單字一覽表" key Escape
 wait_for hidden "單字一覽表" || fail "Esc did not close the glossary"
 
 # The listening test of a paused film leaves it paused.
-video_of before-test
-click_tool 1
+video_of "$play" "$work/before-test.png"
+click_tool "$play" 1
 wait_for shown "聽力測驗" || fail "the test button opened no test"
 keys_to "聽力測驗" key Escape
 wait_for shown "$title" || fail "the play window did not come back after the test"
 sleep 2
-video_of after-test
+video_of "$play" "$work/after-test.png"
 differ before-test after-test && fail "the paused film played after the test"
 
 # In a window as narrow as a 160-pixel film the options button is the last of the row, and the
@@ -119,14 +79,14 @@ differ before-test after-test && fail "the paused film played after the test"
 xdotool windowsize "$play" 160 300
 sleep 1
 height=$(size_of "$play" Height)
-english_line_of narrow-before
+english_line_of "$play" "$work/narrow-before.png"
 options_x=$((3 + 5 * 25 + 12))
 xdotool mousemove --window "$play" "$options_x" $((height - 16)) click 1
 wait_for popup_shown || fail "the options button opened no menu in a narrow window"
 import -window root "$screens/new-user-narrow-options.png"
 xdotool key Down Down Down Down Down Return
 sleep 1
-english_line_of narrow-after
+english_line_of "$play" "$work/narrow-after.png"
 differ narrow-before narrow-after || fail "英文字幕 from the options menu changed nothing"
 
 # The print preview in 36-point print pages through every page with the keys.
