@@ -2,7 +2,7 @@
 
 #include "anki/AnkiCard.h"
 #include "anki/AnkiConnect.h"
-#include "anki/HistoryCards.h"
+#include "anki/CardSources.h"
 
 #include <QList>
 #include <QString>

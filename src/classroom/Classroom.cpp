@@ -1,6 +1,7 @@
 #include "classroom/Classroom.h"
 
 #include "anki/AnkiExport.h"
+#include "anki/CardSources.h"
 #include "classroom/Console.h"
 #include "classroom/KeptWords.h"
 #include "core/PlayerSession.h"
@@ -141,6 +142,11 @@ void ShowNotebook(TfrmConsole& console, KeptWords& kept) {
     QObject::connect(
         window, &TfrmNotebook::PlaySentenceRequested, window,
         Guarded([&console](const MetSentence& sentence) { PlayMetSentence(console, sentence); }));
+    QObject::connect(window, &TfrmNotebook::AnkiExportRequested, window,
+                     Guarded([window, &console](const QList<NotebookWord>& words) {
+                         AnkiExport(window).Run(
+                             NotebookCards(words, ClassroomFilmLocator(console.Session())));
+                     }));
     PlaceBeside(*window, console.frameGeometry());
     window->show();
 }

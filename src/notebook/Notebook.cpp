@@ -138,6 +138,7 @@ TfrmNotebook::TfrmNotebook(WordNotebook& notebook, QWidget* parent)
     buttons->addStretch(1);
     QPushButton* btnImport = MakeButton(this, buttons, "btnImport", QStringLiteral("匯入…"));
     QPushButton* btnExport = MakeButton(this, buttons, "btnExport", QStringLiteral("匯出…"));
+    QPushButton* btnAnki = MakeButton(this, buttons, "btnAnki", QStringLiteral("匯出 Anki 卡片…"));
     QPushButton* btnClose = MakeButton(this, buttons, "btnClose", QStringLiteral("關閉"));
 
     auto* layout = new QVBoxLayout(this);
@@ -165,6 +166,8 @@ TfrmNotebook::TfrmNotebook(WordNotebook& notebook, QWidget* parent)
     connect(btnPlay_, &QPushButton::clicked, this, Guarded(this, &TfrmNotebook::PlayClick));
     connect(btnImport, &QPushButton::clicked, this, Guarded(this, &TfrmNotebook::ImportClick));
     connect(btnExport, &QPushButton::clicked, this, Guarded(this, &TfrmNotebook::ExportClick));
+    connect(btnAnki, &QPushButton::clicked, this,
+            Guarded([this] { emit AnkiExportRequested(ChosenOrListedWords()); }));
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(&notebook_, &WordNotebook::Changed, this, Guarded([this] {
         FillFilms();
@@ -256,6 +259,15 @@ QStringList TfrmNotebook::SelectedHeadwords() const {
     for (const QTreeWidgetItem* item : lvwWords_->selectedItems())
         headwords << item->text(kWordColumn);
     return headwords;
+}
+
+QList<NotebookWord> TfrmNotebook::ChosenOrListedWords() const {
+    if (lvwWords_->selectedItems().isEmpty())
+        return words_;
+    QList<NotebookWord> chosen;
+    for (const QTreeWidgetItem* item : lvwWords_->selectedItems())
+        chosen << words_[item->data(kWordColumn, kIndexRole).value<qsizetype>()];
+    return chosen;
 }
 
 // The sentence chosen below, or the first one of the word shown; only one of a known film plays.

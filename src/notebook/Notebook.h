@@ -27,12 +27,16 @@ public:
 signals:
     // The learner wants to see and hear the sentence in its film again.
     void PlaySentenceRequested(const MetSentence& sentence);
+    // Flash cards of the words chosen in the list, or of every word listed when none is.
+    void AnkiExportRequested(const QList<NotebookWord>& words);
 
 private:
     void FillFilms();
     void FillWords();
     void ShowSentences();
     QStringList SelectedHeadwords() const;
+    // The words chosen in the list, or every word listed when none is.
+    QList<NotebookWord> ChosenOrListedWords() const;
     std::optional<MetSentence> ChosenSentence() const;
     void SetStatusClick(WordStatus status);
     void RemoveClick();

@@ -41,16 +41,6 @@ QString StatusName(WordStatus status) {
     return {};
 }
 
-std::optional<WordStatus> StatusNamed(const QString& name) {
-    if (name.isEmpty())
-        return WordStatus::New;
-    for (const auto& [status, spelled] : kStatusNames) {
-        if (name == QLatin1String(spelled))
-            return status;
-    }
-    return std::nullopt;
-}
-
 QString TimeText(const QDateTime& time) {
     return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
 }
@@ -139,6 +129,16 @@ void Join(NotebookWord& word, const NotebookWord& more) {
 }
 
 } // namespace
+
+std::optional<WordStatus> StatusNamed(const QString& name) {
+    if (name.isEmpty())
+        return WordStatus::New;
+    for (const auto& [status, spelled] : kStatusNames) {
+        if (name == QLatin1String(spelled))
+            return status;
+    }
+    return std::nullopt;
+}
 
 QByteArray NotebookTsv(const QList<NotebookWord>& words) {
     QByteArray bytes;

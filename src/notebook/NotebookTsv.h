@@ -25,6 +25,10 @@ struct NotebookTsvContent {
 };
 NotebookTsvContent ReadNotebookTsv(const QByteArray& bytes);
 
+// The status a list names ("new", "learning", "known"; an empty name is new); nothing for
+// another name.
+std::optional<WordStatus> StatusNamed(const QString& name);
+
 // Writes the whole notebook to the file in one step; on failure the message to show.
 std::optional<QString> ExportNotebookFile(const WordNotebook& notebook, const QString& path);
 // Merges the file's words into the notebook; the message to show either way.

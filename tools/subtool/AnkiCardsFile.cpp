@@ -1,6 +1,6 @@
 #include "AnkiCardsFile.h"
 
-#include "anki/HistoryCards.h"
+#include "anki/CardSources.h"
 #include "study/ClassroomFilms.h"
 
 #include <QFile>

@@ -5,10 +5,13 @@
 #include "CheckedTimeline.h"
 #include "SubtitleDumper.h"
 #include "anki/AnkiPackage.h"
+#include "anki/CardSources.h"
 #include "anki/DeckCutter.h"
-#include "anki/HistoryCards.h"
 #include "core/Discovery.h"
 #include "filmimport/SubtitleImporter.h"
+#include "notebook/NotebookTsv.h"
+#include "notebook/WordNotebook.h"
+#include "study/ClassroomFilms.h"
 #include "study/PrintText.h"
 #include "study/SubTitle.h"
 #include "study/SubtitlePrinter.h"
@@ -17,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
+#include <QSet>
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
@@ -57,13 +61,16 @@ constexpr const char* kUsage =
     "      Prints the film's subtitles (each English line with its Chinese line) to a PDF\n"
     "      file, laid out as the classroom prints them; the body font is Times New Roman 12\n"
     "      unless given.\n"
+    "  subtool anki [--notebook FILE] [--status new,learning,known] [--deck NAME] OUT.apkg\n"
     "  subtool anki [--deck NAME] --cards FILE.tsv OUT.apkg\n"
-    "      Writes an Anki package of flash cards, one for each line of FILE.tsv (UTF-8,\n"
-    "      tab-separated: word, IPA, meaning, English, Chinese, film key, start ms, end ms):\n"
-    "      the sentence with the word in bold, its sound (250 ms either side) and the picture\n"
-    "      at its middle cut from the film, found as the classroom finds it. The deck is named\n"
-    "      NAME, else after the film. A card whose sentence or film is missing is made without\n"
-    "      them and reported.\n"
+    "      Writes an Anki package of flash cards: one for each word of the word notebook\n"
+    "      (the learner's own unless FILE is given; only the words of the statuses listed,\n"
+    "      all without --status) with the sentence it was met in last, or one for each line\n"
+    "      of FILE.tsv (UTF-8, tab-separated: word, IPA, meaning, English, Chinese, film key,\n"
+    "      start ms, end ms). A card holds the sentence with the word in bold, its sound\n"
+    "      (250 ms either side) and the picture at its middle cut from the film, found as the\n"
+    "      classroom finds it. The deck is named NAME, else after the film. A card whose\n"
+    "      sentence or film is missing is made without them and reported.\n"
     "  subtool --help\n";
 
 // Thrown for a command line the tool does not understand.
@@ -187,33 +194,71 @@ int Print(const QStringList& args) {
 struct AnkiArguments {
     QString deck;
     QString cards;
+    QString notebook;
+    QSet<tavora::WordStatus> statuses; // empty: every status
     QString out;
 };
 
+QSet<tavora::WordStatus> StatusesNamed(const QString& list) {
+    QSet<tavora::WordStatus> statuses;
+    for (const QString& name : list.split(',', Qt::SkipEmptyParts)) {
+        const std::optional<tavora::WordStatus> status = tavora::StatusNamed(name.trimmed());
+        if (!status)
+            throw UsageError{QStringLiteral("unknown status %1").arg(name)};
+        statuses << *status;
+    }
+    return statuses;
+}
+
 AnkiArguments ParseAnki(const QStringList& args) {
     AnkiArguments parsed;
+    const QStringList options{"--deck", "--cards", "--notebook", "--status"};
     for (qsizetype i = 2; i < args.size(); ++i) {
-        const bool option =
-            args[i] == QLatin1String("--deck") || args[i] == QLatin1String("--cards");
-        if (option && i + 1 >= args.size())
+        if (options.contains(args[i]) && i + 1 >= args.size())
             throw UsageError{QStringLiteral("%1 needs a value").arg(args[i])};
         if (args[i] == QLatin1String("--deck"))
             parsed.deck = args[++i];
         else if (args[i] == QLatin1String("--cards"))
             parsed.cards = args[++i];
+        else if (args[i] == QLatin1String("--notebook"))
+            parsed.notebook = args[++i];
+        else if (args[i] == QLatin1String("--status"))
+            parsed.statuses = StatusesNamed(args[++i]);
         else if (args[i].startsWith(QLatin1String("--")) || !parsed.out.isEmpty())
             throw UsageError{QStringLiteral("unknown argument %1").arg(args[i])};
         else
             parsed.out = args[i];
     }
-    if (parsed.cards.isEmpty() || parsed.out.isEmpty())
-        throw UsageError{QStringLiteral("anki needs --cards FILE.tsv and OUT.apkg")};
+    if (parsed.out.isEmpty())
+        throw UsageError{QStringLiteral("anki needs OUT.apkg")};
+    if (!parsed.cards.isEmpty() && (!parsed.notebook.isEmpty() || !parsed.statuses.isEmpty()))
+        throw UsageError{QStringLiteral("anki takes --cards or the notebook, not both")};
+    if (parsed.cards.isEmpty() && parsed.notebook.isEmpty())
+        parsed.notebook = tavora::WordNotebook::DefaultPath();
     return parsed;
+}
+
+// The notebook's words of the statuses asked for. A notebook that is not there is not made.
+QList<tavora::NotebookWord> NotebookWords(const AnkiArguments& parsed) {
+    if (!QFileInfo::exists(parsed.notebook))
+        throw std::runtime_error(
+            QStringLiteral("There is no word notebook at %1").arg(parsed.notebook).toStdString());
+    tavora::WordNotebook notebook;
+    if (const std::optional<QString> message = notebook.Open(parsed.notebook))
+        throw std::runtime_error(message->toStdString());
+    QList<tavora::NotebookWord> words = notebook.Words();
+    if (!parsed.statuses.isEmpty())
+        words.removeIf([&](const tavora::NotebookWord& word) {
+            return !parsed.statuses.contains(word.Status);
+        });
+    return words;
 }
 
 // Where the cards come from.
 QList<tavora::AnkiCard> AnkiCardsOf(const AnkiArguments& parsed) {
-    return tavora::ReadAnkiCardsFile(parsed.cards);
+    if (!parsed.cards.isEmpty())
+        return tavora::ReadAnkiCardsFile(parsed.cards);
+    return tavora::NotebookCards(NotebookWords(parsed), &tavora::FilmPathForKey);
 }
 
 int Anki(const QStringList& args) {

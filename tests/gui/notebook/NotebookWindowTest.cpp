@@ -150,6 +150,26 @@ private slots:
         QCOMPARE(notebook_->StatusOf(QString("cat")), WordStatus::Known);
     }
 
+    // Flash cards of the words chosen, or of every word listed (through the filters) when none is.
+    void ankiExportTakesTheChosenOrTheListedWords() {
+        QList<QStringList> asked;
+        connect(window_.get(), &TfrmNotebook::AnkiExportRequested,
+                [&asked](const QList<NotebookWord>& words) {
+                    QStringList headwords;
+                    for (const NotebookWord& word : words)
+                        headwords << word.Headword;
+                    asked << headwords;
+                });
+        auto* anki = Child<QPushButton>(window_.get(), "btnAnki");
+        QCOMPARE(anki->text(), QString("匯出 Anki 卡片…"));
+        Select(Words(), {"cat", "run"});
+        anki->click();
+        Words()->clearSelection();
+        Child<QComboBox>(window_.get(), "cbxFilm")->setCurrentIndex(1);
+        anki->click();
+        QCOMPARE(asked, (QList<QStringList>{{"cat", "run"}, {"apple"}}));
+    }
+
     void removalAsksFirst() {
         Select(Words(), {"apple"});
         AnswerNextMessageBox(QMessageBox::No);

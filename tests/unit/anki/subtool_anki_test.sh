@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # subtool anki on the demo disc: the cards file's films found on the CD-ROM drive, the package
 # read back with Python's zipfile and sqlite3, a card without a sentence reported, and a command
-# line without the cards refused.
+# line without the package refused.
 set -euo pipefail
 subtool=$1
 disc=$2
@@ -43,8 +43,8 @@ with tempfile.NamedTemporaryFile() as f:
     assert db.execute("select count(*) from cards").fetchone()[0] == 3
 PY
 
-if "$subtool" anki "$work/other.apkg" 2>"$work/err"; then
-  echo "accepted without --cards"; exit 1
+if "$subtool" anki --cards "$work/cards.tsv" 2>"$work/err"; then
+  echo "accepted without OUT.apkg"; exit 1
 fi
-grep -q "anki needs --cards FILE.tsv and OUT.apkg" "$work/err"
+grep -q "anki needs OUT.apkg" "$work/err"
 echo "subtool anki: ok"

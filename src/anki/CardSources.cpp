@@ -1,4 +1,4 @@
-#include "anki/HistoryCards.h"
+#include "anki/CardSources.h"
 
 #include "anki/AnkiLog.h"
 #include "core/Discovery.h"
@@ -6,6 +6,7 @@
 #include "dictionary/WordHistory.h"
 #include "dictionary/WordListFile.h"
 #include "media/ActiveMovie.h"
+#include "notebook/NotebookWord.h"
 #include "platform/Big5.h"
 #include "study/ClassroomFilms.h"
 
@@ -34,9 +35,28 @@ FilmLocator ClassroomFilmLocator(const PlayerSession& session) {
     };
 }
 
+namespace {
+
+// Each film is looked for once however many cards come from it.
+class FoundFilms {
+public:
+    explicit FoundFilms(const FilmLocator& locate) : locate_(locate) {}
+    QString PathOf(const QString& key) {
+        if (!paths_.contains(key))
+            paths_.insert(key, FoundFilmPath(locate_, key));
+        return paths_.value(key);
+    }
+
+private:
+    const FilmLocator& locate_;
+    QHash<QString, QString> paths_;
+};
+
+} // namespace
+
 QList<AnkiCard> WordHistoryCards(const TWordHistory& history, const FilmLocator& locate) {
     QList<AnkiCard> cards;
-    QHash<QString, QString> films; // each film is looked for once
+    FoundFilms films(locate);
     for (int i = 0; i < history.Count(); ++i) {
         const QByteArray& meaning = history.HistoryMeanings()[i];
         AnkiCard card{.Word = Big5ToUnicode(history.HistoryWords()[i]),
@@ -46,10 +66,22 @@ QList<AnkiCard> WordHistoryCards(const TWordHistory& history, const FilmLocator&
                       .FilmPath = {}};
         if (card.Sentence.English.isEmpty())
             card.Sentence.English = Big5ToUnicode(history.HistorySentences()[i]);
-        const QString& key = card.Sentence.FilmKey;
-        if (!films.contains(key))
-            films.insert(key, FoundFilmPath(locate, key));
-        card.FilmPath = films.value(key);
+        card.FilmPath = films.PathOf(card.Sentence.FilmKey);
+        cards << card;
+    }
+    return cards;
+}
+
+QList<AnkiCard> NotebookCards(const QList<NotebookWord>& words, const FilmLocator& locate) {
+    QList<AnkiCard> cards;
+    FoundFilms films(locate);
+    for (const NotebookWord& word : words) {
+        AnkiCard card{.Word = word.Headword,
+                      .PhoneticIpa = word.Phonetic,
+                      .Meaning = word.Meaning,
+                      .Sentence = word.Sentences.isEmpty() ? MetSentence{} : word.Sentences.last(),
+                      .FilmPath = {}};
+        card.FilmPath = films.PathOf(card.Sentence.FilmKey);
         cards << card;
     }
     return cards;

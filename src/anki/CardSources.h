@@ -11,6 +11,7 @@ namespace tavora {
 
 class PlayerSession;
 class TWordHistory;
+struct NotebookWord;
 
 // Where the film of a key is now; nothing when it cannot be found.
 using FilmLocator = std::function<std::optional<QString>(const QString& filmKey)>;
@@ -26,6 +27,10 @@ FilmLocator ClassroomFilmLocator(const PlayerSession& session);
 // its entry, the sentence it was met in (its English line taken from the history when the click
 // did not tell where it was met) and the film, where the locator finds it.
 QList<AnkiCard> WordHistoryCards(const TWordHistory& history, const FilmLocator& locate);
+
+// A card for each notebook word, in their order: its headword, transcription and meanings, and
+// the sentence it was met in last, in its film where the locator finds it.
+QList<AnkiCard> NotebookCards(const QList<NotebookWord>& words, const FilmLocator& locate);
 
 // The deck's name: the registered title of the film most cards come from, else its file's name,
 // else "Tavora".
