@@ -19,6 +19,21 @@ namespace tavora {
 namespace {
 
 constexpr int SubtitlePixelSize = 16;
+// The smallest print a long sentence is fitted into, in points or pixels as the font is sized.
+constexpr int MinFittedSize = 8;
+
+int SizeOf(const QFont& font) {
+    return font.pointSize() > 0 ? font.pointSize() : font.pixelSize();
+}
+
+QFont Smaller(QFont font) {
+    if (font.pointSize() > 0)
+        font.setPointSize(font.pointSize() - 1);
+    else
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 constexpr int ToolMargin = 3;
 
 } // namespace
@@ -35,6 +50,7 @@ TSubtitlePanel::TSubtitlePanel(QWidget* parent) : QFrame(parent) {
     font.setBold(true);
     font.setPixelSize(SubtitlePixelSize);
     lblSubTitle->setFont(font);
+    sentenceFont_ = font;
 
     pnlTools = new QFrame(this);
     pnlTools->setObjectName(QStringLiteral("pnlTools"));
@@ -175,7 +191,18 @@ void TSubtitlePanel::OfferGlossary(bool has) {
 }
 
 void TSubtitlePanel::ShowEnglish(const QByteArray& text) {
-    lblSubTitle->SetText(text);
+    // A sentence the field cannot hold at the window's size of print is shown in smaller print,
+    // down to a floor, rather than cut at the field's bottom (a narrow window, a small film).
+    QFont font = sentenceFont_;
+    for (;;) {
+        lblSubTitle->setFont(font);
+        lblSubTitle->SetText(text);
+        const bool fits = lblSubTitle->RunCount() == 0 ||
+                          lblSubTitle->Runs().back().Bottom < lblSubTitle->height();
+        if (fits || SizeOf(font) <= MinFittedSize)
+            break;
+        font = Smaller(font);
+    }
     for (int run = 0; run < lblSubTitle->RunCount(); ++run)
         lblSubTitle->CenterRun(run);
     wordMarks_.Apply(*lblSubTitle);
@@ -198,9 +225,8 @@ void TSubtitlePanel::ShowSentence(const ShownSentence& sentence, bool hideWords,
 }
 
 void TSubtitlePanel::SetFontSize(int points) {
-    QFont font = lblSubTitle->font();
-    font.setPointSize(points);
-    lblSubTitle->setFont(font);
+    sentenceFont_.setPointSize(points);
+    lblSubTitle->setFont(sentenceFont_);
 }
 
 void TSubtitlePanel::sbnConsoleClick() {

@@ -2,6 +2,7 @@
 
 #include "study/WordMarks.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QPoint>
 #include <array>
@@ -119,6 +120,7 @@ private:
 
     QActionGroup* repeatCounts_;
     std::vector<QAction*> overflowItems_;
+    QFont sentenceFont_; // the print the window's size asks for; a long sentence may get less
     WordMarker wordMarks_;
 };
 

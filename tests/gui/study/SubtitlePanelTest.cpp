@@ -258,6 +258,31 @@ private slots:
                 test::Child<QFrame>(&panel, "pnlTools")->geometry().top());
     }
 
+    // A sentence too long for a narrow window is printed smaller until it fits (to a floor);
+    // the next short one is printed at the window's size again.
+    void aLongSentenceIsFittedIntoANarrowField() {
+        TSubtitlePanel panel;
+        panel.resize(160, TSubtitlePanel::DesignHeight);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.SetFontSize(12);
+        auto* field = test::Child<TMLField>(&panel, "lblSubTitle");
+        panel.ShowEnglish("Good morning! What can I get for you today, my friend? A latte, a tea, "
+                          "or a slice of our fresh banana bread?");
+        QVERIFY(field->RunCount() >= 2);
+        QVERIFY2(field->Runs().back().Bottom < field->height(),
+                 qPrintable(QString::number(field->Runs().back().Bottom)));
+        QVERIFY(field->font().pointSize() < 12);
+        panel.ShowEnglish("Hi!");
+        QCOMPARE(field->font().pointSize(), 12);
+        // Beyond the floor, the end of the sentence is cut rather than unreadable.
+        QByteArray endless;
+        for (int i = 0; i < 40; ++i)
+            endless += "Supercalifragilistic words go on and on ";
+        panel.ShowEnglish(endless);
+        QCOMPARE(field->font().pointSize(), 8);
+    }
+
     void showsTheSentenceAtThePosition() {
         Rig rig("steps");
         rig.Open();
