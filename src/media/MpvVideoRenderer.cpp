@@ -111,12 +111,18 @@ void MpvVideoRenderer::Clear() {
     const std::lock_guard lock(mutex_);
     frame_ = QImage();
     size_ = QSize();
+    drawn_ = 0;
     ++generation_;
 }
 
 QImage MpvVideoRenderer::Frame() const {
     const std::lock_guard lock(mutex_);
     return frame_;
+}
+
+int64_t MpvVideoRenderer::FramesDrawn() const {
+    const std::lock_guard lock(mutex_);
+    return drawn_;
 }
 
 void MpvVideoRenderer::Run() {
@@ -143,6 +149,7 @@ void MpvVideoRenderer::Run() {
         lock.lock();
         if (!picture.isNull() && generation == generation_) {
             frame_ = std::move(picture);
+            ++drawn_;
             frameReady_.Post();
         }
     }
