@@ -78,9 +78,7 @@ TAVORA_REGISTRY=$work/registry.template "$tavora_reg" import "$reg" >/dev/null
 
 start_private_xvfb
 
-mkfifo "$work/pause"
-exec {pause_fd}<>"$work/pause"
-pause() { read -r -t "$1" -u "$pause_fd" || true; }
+open_pause
 
 # Copies stdin to stdout, each line after the moment it arrived (seconds, as $EPOCHREALTIME).
 stamp_lines() {
@@ -156,9 +154,6 @@ run_mpv() {
     --title="mpv benchmark" "$film"
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-spread() { sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { print low "-" high }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 echo "Start-up benchmark: $film"
 echo "  $runs rounds, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
