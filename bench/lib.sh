@@ -1,5 +1,27 @@
-# Sourced by the benchmark scripts once they stand in the tree's root with `build` set and a
-# `fail` function of their own.
+# Sourced by the benchmark scripts once they stand in the tree's root with `build` set, `bench`
+# naming the benchmark and `program_log` the file their program's output goes to.
+
+# Ends the script with a message and the last output of the program it ran.
+fail() {
+  echo "bench/$bench: $*" >&2
+  if [ -s "${program_log:-}" ]; then
+    echo "the program's last output:" >&2
+    tail -n 20 "$program_log" >&2
+  fi
+  exit 1
+}
+
+# The EXIT trap of a script with a `work` folder: after a failure the program, window watchers
+# and the X server may still run, all of them the script's own.
+cleanup() {
+  local running pids
+  running=$(jobs -p)
+  mapfile -t pids <<<"$running"
+  [ -z "$running" ] || kill "${pids[@]}" 2>/dev/null || true
+  [ -z "${program_pid:-}" ] || kill "$program_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
 
 # Builds what is missing as ./run does; BENCH_SKIP_BUILD=1 uses the tree as it is.
 build_unless_skipped() {
@@ -102,7 +124,10 @@ measure_cpu() {
   local p0 x0 t0 p1 x1 t1
   p0=$(cpu_ticks "$program_pid"); x0=$(cpu_ticks "$xvfb_pid"); t0=$EPOCHREALTIME
   pause "$film_seconds"
-  alive "$program_pid" || fail "the program ended during the film"
+  if ! alive "$program_pid"; then
+    wait "$program_pid"
+    fail "the program ended during the film (exit status $?)"
+  fi
   p1=$(cpu_ticks "$program_pid"); x1=$(cpu_ticks "$xvfb_pid"); t1=$EPOCHREALTIME
   read -r cpu_program cpu_xserver < <(awk -v p="$((p1 - p0))" -v x="$((x1 - x0))" -v hz="$clock_tick" \
     -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.3f %.3f\n", p / hz / (t1 - t0), x / hz / (t1 - t0) }')

@@ -37,15 +37,7 @@ film_seconds=${BENCH_FILM_SECONDS:-15}
 settle_seconds=${BENCH_SETTLE_SECONDS:-1}
 window_timeout=60
 
-fail() {
-  echo "bench/classroom: $*" >&2
-  if [ -s "${work:-}/program.log" ]; then
-    echo "the program's last output:" >&2
-    tail -n 20 "$work/program.log" >&2
-  fi
-  exit 1
-}
-
+bench=classroom
 source bench/lib.sh
 build_unless_skipped
 command -v mpv >/dev/null || fail "mpv is missing (scripts/setup.sh installs it)"
@@ -62,19 +54,11 @@ key=$(film_key_of "$reg")
 [ -n "$key" ] || fail "no film key in $reg"
 
 work=$(mktemp -d)
+program_log=$work/program.log
 xvfb_pid=""
 program_pid=""
 # Set by wait_window for the windows named console and film.
 window_console="" window_film="" ms_console="" ms_film=""
-cleanup() {
-  # After a failure the program, window watchers and the X server may still run: all are ours.
-  local running pids
-  running=$(jobs -p)
-  mapfile -t pids <<<"$running"
-  [ -z "$running" ] || kill "${pids[@]}" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
 trap cleanup EXIT
 trap "exit 130" INT TERM
 

@@ -41,15 +41,7 @@ film_seconds=${BENCH_FILM_SECONDS:-15}
 settle_seconds=${BENCH_SETTLE_SECONDS:-1}
 window_timeout=60
 
-fail() {
-  echo "bench/playback: $*" >&2
-  if [ -s "${work:-}/program.log" ]; then
-    echo "the program's last output:" >&2
-    tail -n 20 "$work/program.log" >&2
-  fi
-  exit 1
-}
-
+bench=playback
 source bench/lib.sh
 build_unless_skipped
 command -v mpv >/dev/null || fail "mpv is missing (scripts/setup.sh installs it)"
@@ -67,17 +59,9 @@ for f in "$program_dir/Tavora" "$program_dir/Lindel" "$tavora_reg" "$subtool" "$
 done
 
 work=$(mktemp -d)
+program_log=$work/program.log
 xvfb_pid=""
 program_pid=""
-cleanup() {
-  # After a failure the program, window watchers and the X server may still run: all are ours.
-  local running pids
-  running=$(jobs -p)
-  mapfile -t pids <<<"$running"
-  [ -z "$running" ] || kill "${pids[@]}" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
 trap cleanup EXIT
 trap "exit 130" INT TERM
 

@@ -34,15 +34,7 @@ build=$(realpath -m "${TAVORA_BUILD_DIR:-$root/build}")
 runs=${BENCH_RUNS:-7}
 timeout_seconds=60
 
-fail() {
-  echo "bench/startup: $*" >&2
-  if [ -s "${work:-}/stderr" ]; then
-    echo "the program's last output:" >&2
-    tail -n 20 "$work/stderr" >&2
-  fi
-  exit 1
-}
-
+bench=startup
 source bench/lib.sh
 build_unless_skipped
 
@@ -58,18 +50,8 @@ key=$(film_key_of "$reg")
 [ -n "$key" ] || fail "no film key in $reg"
 
 work=$(mktemp -d)
+program_log=$work/stderr
 program_pid=""
-cleanup() {
-  # After a failure the program, its reader, the window watcher and the X server may still run:
-  # all are ours.
-  local running pids
-  running=$(jobs -p)
-  mapfile -t pids <<<"$running"
-  [ -z "$running" ] || kill "${pids[@]}" 2>/dev/null || true
-  [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
 trap cleanup EXIT
 trap "exit 130" INT TERM
 
