@@ -37,15 +37,7 @@ film_seconds=${BENCH_FILM_SECONDS:-15}
 settle_seconds=${BENCH_SETTLE_SECONDS:-1}
 window_timeout=60
 
-fail() {
-  echo "bench/classroom: $*" >&2
-  if [ -s "${work:-}/program.log" ]; then
-    echo "the program's last output:" >&2
-    tail -n 20 "$work/program.log" >&2
-  fi
-  exit 1
-}
-
+bench=classroom
 source bench/lib.sh
 build_unless_skipped
 command -v mpv >/dev/null || fail "mpv is missing (scripts/setup.sh installs it)"
@@ -62,19 +54,11 @@ key=$(film_key_of "$reg")
 [ -n "$key" ] || fail "no film key in $reg"
 
 work=$(mktemp -d)
+program_log=$work/program.log
 xvfb_pid=""
 program_pid=""
 # Set by wait_window for the windows named console and film.
 window_console="" window_film="" ms_console="" ms_film=""
-cleanup() {
-  # After a failure the program, window watchers and the X server may still run: all are ours.
-  local running pids
-  running=$(jobs -p)
-  mapfile -t pids <<<"$running"
-  [ -z "$running" ] || kill "${pids[@]}" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
 trap cleanup EXIT
 trap "exit 130" INT TERM
 
@@ -83,88 +67,7 @@ TAVORA_REGISTRY=$work/registry.template "$tavora_reg" import "$reg" >/dev/null
 
 start_private_xvfb
 
-# Ticks of utime+stime of a process, all its threads.
-cpu_ticks() {
-  local stat rest fields
-  stat=$(<"/proc/$1/stat")
-  rest=${stat##*) }
-  read -r -a fields <<<"$rest"
-  echo $((fields[11] + fields[12]))
-}
-clock_tick=$(getconf CLK_TCK)
-
-# Waits <seconds> without starting a process, so that waiting adds no load to what is measured.
-mkfifo "$work/pause"
-exec {pause_fd}<>"$work/pause"
-pause() { read -r -t "$1" -u "$pause_fd" || true; }
-
-# Whether the process runs (a child that ended but was not yet waited for does not).
-alive() { # <pid>
-  local stat
-  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
-  stat=${stat##*) }
-  [ "${stat%% *}" != Z ]
-}
-
-# Starts watching for a window; the watcher says "ready" before the program is started, so the
-# window cannot slip by.
-watch_window() { # <name> exact|prefix <caption>
-  : >"$work/$1.window"
-  "$xwindow" wait "$2" "$3" "$window_timeout" >"$work/$1.window" &
-  printf -v "watcher_$1" %s $!
-  local line
-  for ((tries = 0; ; tries++)); do
-    read -r line <"$work/$1.window" && [ "$line" = ready ] && return 0
-    [ $tries -lt 500 ] || fail "the window watcher did not start"
-    pause 0.01
-  done
-}
-
-# Waits for the window <name>; sets ms_<name> to the milliseconds from <start> (seconds, as
-# $EPOCHREALTIME) to the window mapped and window_<name> to its id.
-wait_window() { # <name> <start>
-  local watcher="watcher_$1" stamp id
-  while alive "${!watcher}"; do
-    if ! alive "$program_pid"; then
-      pause 0.2 # the watcher may still be reporting a window shown just before the end
-      alive "${!watcher}" && fail "the program ended before its $1 window showed"
-      break
-    fi
-    pause 0.05
-  done
-  wait "${!watcher}" || fail "no $1 window within $window_timeout s"
-  read -r stamp id < <(sed -n 2p "$work/$1.window")
-  printf -v "window_$1" %s "$id"
-  printf -v "ms_$1" %s "$(awk -v ns="$stamp" -v start="$2" 'BEGIN { printf "%.0f", (ns / 1e9 - start) * 1000 }')"
-}
-
-# Sets cpu_program and cpu_xserver to the CPU seconds per film second of the program and of the X
-# server over one stretch of the film.
-measure_cpu() {
-  sleep "$settle_seconds"
-  local p0 x0 t0 p1 x1 t1
-  p0=$(cpu_ticks "$program_pid"); x0=$(cpu_ticks "$xvfb_pid"); t0=$EPOCHREALTIME
-  sleep "$film_seconds"
-  alive "$program_pid" || fail "the program ended during the film"
-  p1=$(cpu_ticks "$program_pid"); x1=$(cpu_ticks "$xvfb_pid"); t1=$EPOCHREALTIME
-  read -r cpu_program cpu_xserver < <(awk -v p="$((p1 - p0))" -v x="$((x1 - x0))" -v hz="$clock_tick" \
-    -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.3f %.3f\n", p / hz / (t1 - t0), x / hz / (t1 - t0) }')
-}
-
-# Closes the program's window and waits up to 10 s for the program to end.
-close_program() { # <window id>
-  "$xwindow" close "$1"
-  for ((tries = 0; tries < 200; tries++)); do
-    alive "$program_pid" || break
-    pause 0.05
-  done
-  if alive "$program_pid"; then
-    echo "  (the program was still running 10 s after its window was closed; stopped it)" >&2
-    kill "$program_pid"
-  fi
-  wait "$program_pid" 2>/dev/null || true
-  program_pid=""
-}
+open_pause
 
 run_classroom() {
   cp "$work/registry.template" "$work/registry.db"
@@ -191,9 +94,6 @@ run_mpv() {
   measure_cpu
   close_program "$window_film"
 }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 echo "Classroom benchmark: $film"
 echo "  $runs runs each, $film_seconds s of film per run, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -34,15 +34,7 @@ build=$(realpath -m "${TAVORA_BUILD_DIR:-$root/build}")
 runs=${BENCH_RUNS:-7}
 timeout_seconds=60
 
-fail() {
-  echo "bench/startup: $*" >&2
-  if [ -s "${work:-}/stderr" ]; then
-    echo "the program's last output:" >&2
-    tail -n 20 "$work/stderr" >&2
-  fi
-  exit 1
-}
-
+bench=startup
 source bench/lib.sh
 build_unless_skipped
 
@@ -58,18 +50,8 @@ key=$(film_key_of "$reg")
 [ -n "$key" ] || fail "no film key in $reg"
 
 work=$(mktemp -d)
+program_log=$work/stderr
 program_pid=""
-cleanup() {
-  # After a failure the program, its reader, the window watcher and the X server may still run:
-  # all are ours.
-  local running pids
-  running=$(jobs -p)
-  mapfile -t pids <<<"$running"
-  [ -z "$running" ] || kill "${pids[@]}" 2>/dev/null || true
-  [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
 trap cleanup EXIT
 trap "exit 130" INT TERM
 
@@ -78,9 +60,7 @@ TAVORA_REGISTRY=$work/registry.template "$tavora_reg" import "$reg" >/dev/null
 
 start_private_xvfb
 
-mkfifo "$work/pause"
-exec {pause_fd}<>"$work/pause"
-pause() { read -r -t "$1" -u "$pause_fd" || true; }
+open_pause
 
 # Copies stdin to stdout, each line after the moment it arrived (seconds, as $EPOCHREALTIME).
 stamp_lines() {
@@ -156,9 +136,6 @@ run_mpv() {
     --title="mpv benchmark" "$film"
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-spread() { sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { print low "-" high }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 echo "Start-up benchmark: $film"
 echo "  $runs rounds, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -47,6 +47,11 @@ struct TActiveMovie::Engine {
     void ShareFilmSize();
     // A new picture is ready: the control and the full-screen view paint it.
     void Show();
+    // The control painted: a picture not painted before counts as shown.
+    void Painted();
+    // Logs how many of the open film's frames were drawn and shown, and how many libmpv
+    // dropped; before the film is closed, while libmpv still counts them.
+    void LogFrames() const;
 
     void Open(const QString& fileName);
     void Unload();
@@ -79,6 +84,8 @@ struct TActiveMovie::Engine {
     QString preloaded;
     bool hasVideo = false;
     QSize filmSize;
+    bool newPicture = false;
+    int64_t picturesShown = 0;
 
     int state = Stopped;
     int controlCalls = 0; // Run/Pause/Stop/FileName calls, to see whether a handler acted
@@ -114,6 +121,7 @@ TActiveMovie::Engine::Engine(TActiveMovie* owner)
 }
 
 TActiveMovie::Engine::~Engine() {
+    LogFrames();
     delete fullScreen.data();
 }
 
@@ -233,14 +241,31 @@ void TActiveMovie::Engine::ShareFilmSize() {
 }
 
 void TActiveMovie::Engine::Show() {
+    newPicture = true;
     if (control)
         control->update();
     if (fullScreen)
         fullScreen->update();
 }
 
+void TActiveMovie::Engine::Painted() {
+    picturesShown += std::exchange(newPicture, false) ? 1 : 0;
+}
+
+void TActiveMovie::Engine::LogFrames() const {
+    if (phase == Phase::Closed || !hasVideo || !lcMedia().isDebugEnabled())
+        return;
+    qCDebug(lcMedia).nospace() << "frames of " << fileName << ": "
+                               << mpv.Int(prop::FrameNumber).value_or(-1) << " in the film, "
+                               << renderer.FramesDrawn() << " drawn, " << picturesShown
+                               << " shown; libmpv dropped "
+                               << mpv.Int(prop::OutputDrops).value_or(-1) << " at output, "
+                               << mpv.Int(prop::DecoderDrops).value_or(-1) << " in decoding";
+}
+
 void TActiveMovie::Engine::Open(const QString& name) {
     ++controlCalls;
+    LogFrames();
     Unload();
     fileName = name;
     mpv.SetFlag(prop::Pause, true);
@@ -258,6 +283,8 @@ void TActiveMovie::Engine::Unload() {
     pinned.reset();
     seekPending = false;
     eofReached = false;
+    newPicture = false;
+    picturesShown = 0;
     renderer.Clear();
     if (control)
         control->update();
@@ -401,6 +428,7 @@ void TActiveMovie::SetFileName(const QString& fileName) {
     }
     if (fileName.isEmpty()) {
         ++engine_->controlCalls;
+        engine_->LogFrames();
         engine_->entryId = -1;
         engine_->fileName.clear();
         engine_->mpv.Command({QStringLiteral("stop")});
@@ -599,6 +627,7 @@ QImage TActiveMovie::CurrentFrame() const {
 void TActiveMovie::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     MpvVideoRenderer::Paint(painter, rect(), engine_->renderer.Frame());
+    engine_->Painted();
 }
 
 void TActiveMovie::mousePressEvent(QMouseEvent* event) {

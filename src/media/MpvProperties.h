@@ -16,5 +16,8 @@ inline constexpr char Speed[] = "speed";
 inline constexpr char Volume[] = "volume";
 inline constexpr char ContainerFps[] = "container-fps";
 inline constexpr char EstimatedFps[] = "estimated-vf-fps";
+inline constexpr char FrameNumber[] = "estimated-frame-number";
+inline constexpr char OutputDrops[] = "frame-drop-count";
+inline constexpr char DecoderDrops[] = "decoder-frame-drop-count";
 
 } // namespace tavora::mpv_property

@@ -4,6 +4,7 @@
 #include "platform/StartupTrace.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -111,12 +112,18 @@ void MpvVideoRenderer::Clear() {
     const std::lock_guard lock(mutex_);
     frame_ = QImage();
     size_ = QSize();
+    drawn_ = 0;
     ++generation_;
 }
 
 QImage MpvVideoRenderer::Frame() const {
     const std::lock_guard lock(mutex_);
     return frame_;
+}
+
+int64_t MpvVideoRenderer::FramesDrawn() const {
+    const std::lock_guard lock(mutex_);
+    return drawn_;
 }
 
 void MpvVideoRenderer::Run() {
@@ -143,6 +150,7 @@ void MpvVideoRenderer::Run() {
         lock.lock();
         if (!picture.isNull() && generation == generation_) {
             frame_ = std::move(picture);
+            ++drawn_;
             frameReady_.Post();
         }
     }
@@ -186,13 +194,19 @@ void MpvVideoRenderer::TakeFrame() {
 }
 
 void MpvVideoRenderer::Paint(QPainter& painter, const QRect& target, const QImage& frame) {
-    painter.fillRect(target, Qt::black);
-    if (frame.isNull())
+    if (frame.isNull()) {
+        painter.fillRect(target, Qt::black);
         return;
+    }
     const QSize shown = frame.size().scaled(target.size(), Qt::KeepAspectRatio);
     const QPoint corner = target.topLeft() + QPoint((target.width() - shown.width()) / 2,
                                                     (target.height() - shown.height()) / 2);
-    painter.drawImage(QRect(corner, shown), frame);
+    const QRect picture(corner, shown);
+    // Only the bars are filled: the opaque picture covers the rest, and filling under it too
+    // would write every pixel of every frame twice.
+    for (const QRect& bar : QRegion(target).subtracted(picture))
+        painter.fillRect(bar, Qt::black);
+    painter.drawImage(picture, frame);
     StartupTrace("first-frame");
 }
 

@@ -44,6 +44,8 @@ public:
     void Clear();
     // The last picture drawn; null when there is none.
     QImage Frame() const;
+    // How many pictures were drawn since the film's size was set (frames libmpv offered).
+    int64_t FramesDrawn() const;
 
     // Black, with the frame centred in `target` at the largest size of its proportions.
     static void Paint(QPainter& painter, const QRect& target, const QImage& frame);
@@ -74,6 +76,7 @@ private:
     QSize size_;
     int generation_ = 0; // raised by Clear, so that a picture drawn before it is dropped
     QImage frame_;
+    int64_t drawn_ = 0;
     std::thread thread_; // last: starts once everything it uses is there
 };
 

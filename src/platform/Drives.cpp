@@ -5,7 +5,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -194,8 +193,7 @@ QString Drives::NativePath(const QString& windowsPath) {
 QString Drives::ResolveRelative(const QString& folder, const QString& relativePath) {
     QString path = WithoutTrailingSlash(folder);
     bool stillOnDisk = true;
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-    for (const QString& part : relativePath.split(separators, Qt::SkipEmptyParts)) {
+    for (const QString& part : PathParts(relativePath)) {
         if (part == QLatin1String("."))
             continue;
         if (part == QLatin1String("..")) {
@@ -209,6 +207,20 @@ QString Drives::ResolveRelative(const QString& folder, const QString& relativePa
         path = Join(path, found.value_or(part));
     }
     return path;
+}
+
+QStringList Drives::PathParts(const QString& path) {
+    // Split by hand: a regular expression here would load and compile PCRE at every start.
+    QStringList parts;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'/' && path[i] != u'\\')
+            continue;
+        if (i > begin)
+            parts.append(path.mid(begin, i - begin));
+        begin = i + 1;
+    }
+    return parts;
 }
 
 QList<DirectoryEntry> Drives::FindEntries(const QString& folder, const QString& pattern) {

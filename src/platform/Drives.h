@@ -38,6 +38,8 @@ public:
     // that matches nothing is kept as written. Empty result when the drive is unknown.
     static QString NativePath(const QString& windowsPath);
     static QString ResolveRelative(const QString& folder, const QString& relativePath);
+    // The names of a path whose parts are separated by '/' or '\\', empty ones left out.
+    static QStringList PathParts(const QString& path);
 
     // Entries of a folder whose names match the wildcard pattern ("*.dat", "avseq??.*") without
     // case, files and folders alike (not "." and ".."), in the order the file system returns them.

@@ -3,7 +3,6 @@
 #include "platform/Drives.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace tavora {
 
@@ -15,8 +14,7 @@ QString UserFilmsFolder() {
 }
 
 std::optional<QString> SubtitleBasePath(const QString& stored, const QString& programDir) {
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-    if (stored.isEmpty() || stored.split(separators).contains(QStringLiteral("..")))
+    if (stored.isEmpty() || Drives::PathParts(stored).contains(QStringLiteral("..")))
         return std::nullopt;
     if (QDir::isAbsolutePath(stored)) {
         const QString path = QDir::cleanPath(stored);

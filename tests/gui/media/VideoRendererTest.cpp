@@ -1,8 +1,9 @@
 // The render thread's pictures: drawn opaque (as Format_RGB32 wants) and in a few buffers used in
-// turn, so that steady play allocates nothing.
+// turn, so that steady play allocates nothing, and counted; and how a picture is painted.
 #include "media/MpvClient.h"
 #include "media/MpvVideoRenderer.h"
 
+#include <QPainter>
 #include <QSet>
 #include <QTest>
 
@@ -49,6 +50,42 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pictures >= 30, kWait);
         QCOMPARE(transparent, 0);
         QVERIFY2(buffers.size() <= 3, qPrintable(QString::number(buffers.size())));
+        // Wakes merge, so the window may hear of fewer pictures than were drawn, never of more.
+        QVERIFY2(renderer.FramesDrawn() >= pictures, qPrintable(QString::number(pictures)));
+        renderer.Clear();
+        QCOMPARE(renderer.FramesDrawn(), 0);
+    }
+
+    void paintBlacksTheBarsAroundThePicture() {
+        const QColor red(200, 30, 30);
+        QImage frame(40, 20, QImage::Format_RGB32);
+        frame.fill(red);
+        QImage target(60, 60, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        {
+            QPainter painter(&target);
+            MpvVideoRenderer::Paint(painter, target.rect(), frame);
+        }
+        // Scaled to 60x30 and centred: rows 15 to 44 are the picture, the rest are bars.
+        for (const int y : {0, 14, 45, 59}) {
+            QCOMPARE(target.pixelColor(0, y), QColor(Qt::black));
+            QCOMPARE(target.pixelColor(59, y), QColor(Qt::black));
+        }
+        for (const int y : {15, 30, 44}) {
+            QCOMPARE(target.pixelColor(0, y), red);
+            QCOMPARE(target.pixelColor(59, y), red);
+        }
+    }
+
+    void paintWithoutAPictureIsBlack() {
+        QImage target(30, 20, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        {
+            QPainter painter(&target);
+            MpvVideoRenderer::Paint(painter, target.rect(), QImage());
+        }
+        QCOMPARE(target.pixelColor(0, 0), QColor(Qt::black));
+        QCOMPARE(target.pixelColor(29, 19), QColor(Qt::black));
     }
 };
 

@@ -67,6 +67,16 @@ protected:
     bool wasSet_ = false;
 };
 
+TEST(DrivesPathParts, SplitsAtEitherSeparatorAndLeavesOutEmptyNames) {
+    EXPECT_EQ(Drives::PathParts(QStringLiteral("subtitle\\demo/AVSEQ01")),
+              QStringList({"subtitle", "demo", "AVSEQ01"}));
+    EXPECT_EQ(Drives::PathParts(QStringLiteral("/films//a b\\..\\x.TCD\\")),
+              QStringList({"films", "a b", "..", "x.TCD"}));
+    EXPECT_EQ(Drives::PathParts(QStringLiteral("one")), QStringList({"one"}));
+    EXPECT_TRUE(Drives::PathParts(QStringLiteral("\\/")).isEmpty());
+    EXPECT_TRUE(Drives::PathParts(QString()).isEmpty());
+}
+
 TEST_F(DrivesTest, EnvironmentReplacesTheDriveList) {
     const QList<Drive> drives = Drives::List();
     EXPECT_EQ(Describe(drives), "d=" + disc_.path().toStdString() + ":2;e=/srv:1;");
