@@ -57,6 +57,36 @@ keys_to() {
   xdotool "$@"
 }
 
+# The classroom on the demo disc, for scripts called with
+#   <Tavora executable> <tavora-reg tool> <disc folder> <demo.reg> <screens>:
+# private settings, the disc as drive d:, the demo film registered. Sets tavora, reg, disc,
+# screens, demo_reg, film_key and title (the play window's caption).
+use_demo_disc() {
+  tavora=$1
+  reg=$2
+  disc=$3
+  demo_reg=$4
+  screens=$5
+  mkdir -p "$screens"
+  use_private_settings
+  export TAVORA_DRIVES="d=$disc:cdrom"
+  "$reg" import "$demo_reg" > /dev/null
+  film_key=$(reg_film_key "$demo_reg")
+  title="Tavora - $(reg_film_title "$demo_reg")"
+  [ -n "$film_key" ] || fail "no film in $demo_reg"
+}
+
+# Starts the classroom on the demo film, its output in $work/classroom-<name>.log, and waits for
+# its play window; the film plays a moment. Sets classroom (its pid) and play (the window's id).
+start_classroom() {
+  "$tavora" 2 "$film_key" > "$work/classroom-$1.log" 2>&1 &
+  classroom=$!
+  pids+=("$classroom")
+  wait_for shown "$title" || fail "the play window did not appear ($1 run)"
+  sleep 3
+  play=$(viewable_named "$title")
+}
+
 # The film key and title of the first film a .reg file registers (lines may end in CR LF).
 reg_film_key() { sed -n 's/^\[HKEY_CURRENT_USER\\Software\\Tavora\\\(.*\)\]\r\?$/\1/p' "$1" | head -n 1; }
 reg_film_title() { sed -nE 's/^"Title"="(.*)"\r?$/\1/p' "$1" | head -n 1; }

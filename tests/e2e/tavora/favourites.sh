@@ -4,30 +4,10 @@
 # it as the selection. A frame captured from the decoder is saved as a 24-bit bitmap.
 # Usage: favourites.sh <Tavora executable> <tavora-reg tool> <disc folder> <demo.reg> <screens>
 set -euo pipefail
-tavora=$1
-reg=$2
-disc=$3
-demo_reg=$4
-screens=$5
-mkdir -p "$screens"
 source "$(dirname "$0")/../lib.sh"
+use_demo_disc "$@"
 
-use_private_settings
-export TAVORA_DRIVES="d=$disc:cdrom"
-
-"$reg" import "$demo_reg" > /dev/null
-film_key=$(reg_film_key "$demo_reg")
-[ -n "$film_key" ] || fail "no film in $demo_reg"
 favourites="Software\\Tavora\\$film_key\\Favorites"
-
-start_classroom() {
-  "$tavora" 2 "$film_key" > "$work/$1.log" 2>&1 &
-  classroom=$!
-  pids+=("$classroom")
-  wait_for shown "Tavora" || fail "the console did not appear"
-  # The film plays a moment before the commands are used.
-  sleep 3
-}
 
 start_classroom first
 keys_to "Tavora" key F8

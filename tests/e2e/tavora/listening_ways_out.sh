@@ -5,26 +5,10 @@
 # Usage: listening_ways_out.sh <Tavora executable> <tavora-reg tool> <disc folder> <demo.reg>
 #        <screens>
 set -euo pipefail
-tavora=$1
-reg=$2
-disc=$3
-demo_reg=$4
-screens=$5
-mkdir -p "$screens"
 source "$(dirname "$0")/../lib.sh"
+use_demo_disc "$@"
 
-use_private_settings
-export TAVORA_DRIVES="d=$disc:cdrom"
-
-"$reg" import "$demo_reg" > /dev/null
-film_key=$(reg_film_key "$demo_reg")
-title="Tavora - $(reg_film_title "$demo_reg")"
-[ -n "$film_key" ] && [ -n "$title" ] || fail "no film in $demo_reg"
-
-"$tavora" 2 "$film_key" > "$work/classroom.log" 2>&1 &
-pids+=("$!")
-wait_for shown "$title" || fail "the play window did not appear"
-sleep 3
+start_classroom only
 
 play_window_picture() {
   import -window "$(viewable_named "$title")" "$work/$1.png"

@@ -5,27 +5,10 @@
 # is in reach in a small window, and the print preview pages through a printout in large print.
 # Usage: new_user.sh <Tavora executable> <tavora-reg tool> <disc folder> <demo.reg> <screens>
 set -euo pipefail
-tavora=$1
-reg=$2
-disc=$3
-demo_reg=$4
-screens=$5
-mkdir -p "$screens"
 source "$(dirname "$0")/../lib.sh"
+use_demo_disc "$@"
 
-use_private_settings
-export TAVORA_DRIVES="d=$disc:cdrom"
-
-"$reg" import "$demo_reg" > /dev/null
-film_key=$(reg_film_key "$demo_reg")
-title="Tavora - $(reg_film_title "$demo_reg")"
-[ -n "$film_key" ] && [ -n "$title" ] || fail "no film in $demo_reg"
-
-"$tavora" 2 "$film_key" > "$work/classroom.log" 2>&1 &
-pids+=("$!")
-wait_for shown "$title" || fail "the play window did not appear"
-sleep 3
-play=$(viewable_named "$title")
+start_classroom only
 
 keyboard_in_play_window() { [ "$(xdotool getwindowfocus)" = "$((play))" ]; }
 picture_of() { import -window "$1" "$work/$2.png"; }

@@ -4,35 +4,14 @@
 # with its sentence, plays that sentence, and the subtitle shows the word in the learning colour.
 # Usage: notebook.sh <Tavora executable> <tavora-reg tool> <disc folder> <demo.reg> <screens>
 set -euo pipefail
-tavora=$1
-reg=$2
-disc=$3
-demo_reg=$4
-screens=$5
-mkdir -p "$screens"
 source "$(dirname "$0")/../lib.sh"
-
-use_private_settings
-export TAVORA_DRIVES="d=$disc:cdrom"
+use_demo_disc "$@"
 export XDG_DATA_HOME=$work/data
 notebook=$XDG_DATA_HOME/tavora/notebook.db
 
-"$reg" import "$demo_reg" > /dev/null
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tavora]\r\n"KeepWords"=dword:00000001\r\n' \
   > "$work/keep.reg"
 "$reg" import "$work/keep.reg" > /dev/null
-film_key=$(reg_film_key "$demo_reg")
-title="Tavora - $(reg_film_title "$demo_reg")"
-[ -n "$film_key" ] && [ -n "$title" ] || fail "no film in $demo_reg"
-
-start_classroom() {
-  "$tavora" 2 "$film_key" > "$work/classroom-$1.log" 2>&1 &
-  classroom=$!
-  pids+=("$classroom")
-  wait_for shown "$title" || fail "the play window did not appear ($1 run)"
-  sleep 3
-  play=$(viewable_named "$title")
-}
 # The notebook's words as "headword status sentence-count" lines (status 0 new, 1 learning).
 kept_words() {
   python3 - "$notebook" << 'PY'
