@@ -92,7 +92,8 @@ public:
     }
 
 private:
-    QString At(int column) const { return columns_.value(column).trimmed(); }
+    // As the list writes its columns, so that a line read and written again reads the same.
+    QString At(int column) const { return ListColumn(columns_.value(column)); }
     qint64 Number(int column) {
         if (At(column).isEmpty())
             return 0;
