@@ -165,12 +165,14 @@ void PlayMetSentence(TfrmConsole& console, const MetSentence& sentence) {
                                  QStringLiteral("找不到這個句子的影片。"));
         return;
     }
-    // Once the film has opened, its sentence plays.
+    // Once the next film has opened, the sentence plays, if that is its film: an open that fails
+    // must not leave the sentence waiting for whatever film opens later.
     auto opened = std::make_shared<QMetaObject::Connection>();
     *opened = QObject::connect(&session, &PlayerSession::FilmTimesKnown, &console,
-                               [&session, opened, start, end] {
+                               [&session, opened, sentence, start, end] {
                                    QObject::disconnect(*opened);
-                                   session.PlayPassage(start, end);
+                                   if (session.FilmKey() == sentence.FilmKey)
+                                       session.PlayPassage(start, end);
                                });
     console.OpenFilm(*path);
 }
