@@ -79,30 +79,12 @@ void KeptWords::SetUnderlineUnknown(bool on) {
     emit MarksChanged();
 }
 
-template <typename Test> bool KeptWords::AnyForm(std::string_view word, Test test) {
-    const std::string lower = Lower(word);
-    if (test(lower))
-        return true;
-    for (const std::string& form : FormCandidates(lower))
-        if (form != lower && test(form))
-            return true;
-    for (const std::string_view base : IrregularBases(lower))
-        if (test(std::string(base)))
-            return true;
-    // A possessive is its owner's word (father's, parents').
-    if (lower.ends_with("'s"))
-        return AnyForm(std::string_view(lower).substr(0, lower.size() - 2), test);
-    if (lower.size() > 1 && lower.ends_with('\''))
-        return AnyForm(std::string_view(lower).substr(0, lower.size() - 1), test);
-    return false;
-}
-
 std::optional<WordStatus> KeptWords::StatusOf(std::string_view word) const {
     if (!notebook_)
         return std::nullopt;
     std::optional<WordStatus> status;
-    AnyForm(word, [&](const std::string& form) {
-        status = notebook_->StatusOf(std::string_view(form));
+    AnyForm(Lower(word), [&](std::string_view form) {
+        status = notebook_->StatusOf(form);
         return status.has_value();
     });
     return status;
@@ -134,7 +116,8 @@ std::optional<double> KeptWords::KnownShare(const QString& filmKey) {
 bool KeptWords::KnownOrCommon(std::string_view word) const {
     if (StatusOf(word) == WordStatus::Known)
         return true;
-    return AnyForm(word, [this](const std::string& form) { return common_.contains(form); });
+    return AnyForm(Lower(word),
+                   [this](std::string_view form) { return common_.contains(std::string(form)); });
 }
 
 void KeptWords::Show(const std::optional<QString>& message) const {

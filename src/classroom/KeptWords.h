@@ -71,9 +71,6 @@ signals:
 
 private:
     bool KnownOrCommon(std::string_view word) const;
-    // The word, then each base form its endings or an irregular form give, then the owner of a
-    // possessive (lower case).
-    template <typename Test> static bool AnyForm(std::string_view word, Test test);
     void Show(const std::optional<QString>& message) const;
 
     QString notebookPath_;

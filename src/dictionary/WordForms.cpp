@@ -4,6 +4,7 @@
 #include "dictionary/TextCase.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tavora {
 namespace {
@@ -102,22 +103,24 @@ std::vector<std::string_view> IrregularBases(const std::string& word) {
     return bases;
 }
 
-bool FindAnyForm(TSearchEngine& engine, const std::string& word) {
-    const auto isHeadword = [&engine](const auto& form) {
-        return engine.WordExists(std::string(form));
-    };
+bool AnyForm(const std::string& word, const std::function<bool(std::string_view form)>& found) {
     // The rules first, so that a word which is a headword of its own (lay, found) shows itself.
-    if (std::ranges::any_of(FormCandidates(word), isHeadword) ||
-        std::ranges::any_of(IrregularBases(word), isHeadword))
+    if (std::ranges::any_of(FormCandidates(word), found) ||
+        std::ranges::any_of(IrregularBases(word), found))
         return true;
     // A possessive (father's, children's, parents') is its owner.
     std::string w = LowerCaseBig5(word);
     DropFinalPeriod(w);
     for (const std::string_view ending : {"'s", "'"}) {
         if (w.size() > ending.size() + 1 && w.ends_with(ending))
-            return FindAnyForm(engine, w.substr(0, w.size() - ending.size()));
+            return AnyForm(w.substr(0, w.size() - ending.size()), found);
     }
     return false;
+}
+
+bool FindAnyForm(TSearchEngine& engine, const std::string& word) {
+    return AnyForm(
+        word, [&engine](std::string_view form) { return engine.WordExists(std::string(form)); });
 }
 
 std::string PluralForm(const std::string& word) {

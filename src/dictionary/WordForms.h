@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ std::span<const TIrregularForm> IrregularForms();
 // The base forms of a word that is an irregular form, letter case and a final period ignored.
 std::vector<std::string_view> IrregularBases(const std::string& word);
 
+// True when `found` holds for some form of the word, tried in this order: the candidates, then its
+// irregular base forms, then (a possessive: father's, parents') the forms of its owner.
+bool AnyForm(const std::string& word, const std::function<bool(std::string_view form)>& found);
 // True when a candidate of the word is a headword of the engine's dictionary, or else one of its
 // irregular base forms is, or else (a possessive: father's, parents') some form of its owner; the
 // dictionary then stands on that headword.
