@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-l10n-tools qt6-translations-l10n
-  libmpv-dev libsqlite3-dev libx11-dev libcdio-dev libiso9660-dev vcdimager genisoimage
+  libmpv-dev libsqlite3-dev libx11-dev libxcb-shm0-dev libcdio-dev libiso9660-dev vcdimager genisoimage
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev libzip-dev libuchardet-dev libopencc-dev libopencc-data
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg espeak-ng sox

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -43,8 +44,10 @@ struct TActiveMovie::Engine {
     void CompleteOpen();
     void FileEnded(const mpv_event_end_file& end);
     void PropertyChanged(const mpv_event_property& property);
-    // Tells the renderer the picture's size (none until the film's video and size are known).
+    // Tells the renderer where the pictures go and their size: the control's window at its
+    // size, or the widgets at the film's (none until the film's video and size are known).
     void ShareFilmSize();
+    void CloseFullScreen();
     // A new picture is ready: the control and the full-screen view paint it.
     void Show();
     // The control painted: a picture not painted before counts as shown.
@@ -122,7 +125,7 @@ TActiveMovie::Engine::Engine(TActiveMovie* owner)
 
 TActiveMovie::Engine::~Engine() {
     LogFrames();
-    delete fullScreen.data();
+    CloseFullScreen();
 }
 
 void TActiveMovie::Engine::DrainEvents() {
@@ -237,7 +240,26 @@ void TActiveMovie::Engine::PropertyChanged(const mpv_event_property& property) {
 }
 
 void TActiveMovie::Engine::ShareFilmSize() {
-    renderer.SetSize(hasVideo ? filmSize : QSize());
+    // The picture is put on the control's own X window, unless the full-screen view paints it.
+    const bool onWindow = control && control->testAttribute(Qt::WA_NativeWindow) &&
+                          control->isVisible() && !fullScreen;
+    const bool presented = renderer.PresentIn(onWindow ? uint32_t(control->winId()) : 0);
+    // Then Qt leaves the window to the renderer, uncovered parts included (see paintEvent).
+    if (control)
+        control->setAttribute(Qt::WA_PaintOnScreen, presented);
+    if (!hasVideo || filmSize.isEmpty())
+        renderer.SetSize(QSize());
+    else if (presented)
+        renderer.SetSize(control->size() * control->devicePixelRatio());
+    else
+        renderer.SetSize(filmSize);
+}
+
+void TActiveMovie::Engine::CloseFullScreen() {
+    if (!fullScreen)
+        return;
+    QObject::disconnect(fullScreen, &QObject::destroyed, nullptr, nullptr);
+    delete fullScreen.data();
 }
 
 void TActiveMovie::Engine::Show() {
@@ -257,7 +279,8 @@ void TActiveMovie::Engine::LogFrames() const {
         return;
     qCDebug(lcMedia).nospace() << "frames of " << fileName << ": "
                                << mpv.Int(prop::FrameNumber).value_or(-1) << " in the film, "
-                               << renderer.FramesDrawn() << " drawn, " << picturesShown
+                               << renderer.FramesDrawn() << " drawn, "
+                               << picturesShown + renderer.FramesPresented()
                                << " shown; libmpv dropped "
                                << mpv.Int(prop::OutputDrops).value_or(-1) << " at output, "
                                << mpv.Int(prop::DecoderDrops).value_or(-1) << " in decoding";
@@ -275,7 +298,7 @@ void TActiveMovie::Engine::Open(const QString& name) {
 }
 
 void TActiveMovie::Engine::Unload() {
-    delete fullScreen.data();
+    CloseFullScreen();
     SetPhase(Phase::Closed);
     hasVideo = false;
     graph.reset();
@@ -348,6 +371,8 @@ void TActiveMovie::Engine::ShowFullScreen() {
         return;
     QScreen* screen = control->screen();
     fullScreen = new FullScreenView(screen, [this] { return renderer.Frame(); });
+    QObject::connect(fullScreen, &QObject::destroyed, control, [this] { ShareFilmSize(); });
+    ShareFilmSize();
     fullScreen->showFullScreen();
     fullScreen->activateWindow();
 }
@@ -356,6 +381,9 @@ void TActiveMovie::Engine::ShowFullScreen() {
 
 TActiveMovie::TActiveMovie(QWidget* parent) : QWidget(parent), engine_(TakeEngine(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A window of its own, which the renderer puts the pictures on (see ShareFilmSize).
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        setAttribute(Qt::WA_NativeWindow);
 }
 
 TActiveMovie::~TActiveMovie() = default;
@@ -624,10 +652,28 @@ QImage TActiveMovie::CurrentFrame() const {
     return picture;
 }
 
+QPaintEngine* TActiveMovie::paintEngine() const {
+    return testAttribute(Qt::WA_PaintOnScreen) ? nullptr : QWidget::paintEngine();
+}
+
 void TActiveMovie::paintEvent(QPaintEvent*) {
+    if (testAttribute(Qt::WA_PaintOnScreen)) {
+        engine_->renderer.WindowExposed();
+        return;
+    }
     QPainter painter(this);
     MpvVideoRenderer::Paint(painter, rect(), engine_->renderer.Frame());
     engine_->Painted();
+}
+
+void TActiveMovie::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    engine_->ShareFilmSize();
+}
+
+void TActiveMovie::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    engine_->ShareFilmSize();
 }
 
 void TActiveMovie::mousePressEvent(QMouseEvent* event) {

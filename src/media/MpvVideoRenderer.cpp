@@ -126,16 +126,55 @@ int64_t MpvVideoRenderer::FramesDrawn() const {
     return drawn_;
 }
 
+bool MpvVideoRenderer::PresentIn(uint32_t window) {
+    std::unique_ptr<XShmOutput> output;
+    if (window && !std::exchange(outputTried_, true))
+        output = XShmOutput::Connect();
+    {
+        const std::lock_guard lock(mutex_);
+        if (output)
+            output_ = std::move(output);
+        if (!output_)
+            window = 0;
+        if (window == window_)
+            return window != 0;
+        window_ = window;
+        windowShown_ = false;
+        redraw_ = true;
+    }
+    wake_.notify_one();
+    return window != 0;
+}
+
+void MpvVideoRenderer::WindowExposed() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (!window_)
+            return;
+        windowShown_ = true;
+        exposed_ = true;
+    }
+    wake_.notify_one();
+}
+
+int64_t MpvVideoRenderer::FramesPresented() const {
+    const std::lock_guard lock(mutex_);
+    return presented_;
+}
+
 void MpvVideoRenderer::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || offered_ || redraw_; });
+        wake_.wait(lock, [this] { return stopping_ || offered_ || redraw_ || exposed_; });
         if (stopping_)
             return;
-        const bool redraw = std::exchange(redraw_, false);
+        const bool exposed = std::exchange(exposed_, false);
+        const bool redraw = std::exchange(redraw_, false) || exposed;
         offered_ = false;
         const QSize size = size_;
         const int generation = generation_;
+        const uint32_t window = window_;
+        XShmOutput* output = window ? output_.get() : nullptr;
         lock.unlock();
 
         const bool offered = mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME;
@@ -144,20 +183,29 @@ void MpvVideoRenderer::Run() {
             if (offered)
                 TakeFrame();
         } else if (offered || redraw) {
-            picture = Render(size);
+            picture = Render(size, output);
         }
+        if (output && !picture.isNull())
+            output->Put(picture, window);
+        else if (output && exposed)
+            output->Blank(window);
 
         lock.lock();
         if (!picture.isNull() && generation == generation_) {
             frame_ = std::move(picture);
             ++drawn_;
-            frameReady_.Post();
+            if (!output) {
+                frameReady_.Post();
+            } else if (windowShown_ && window == window_) {
+                ++presented_;
+                StartupTrace("first-frame");
+            }
         }
     }
 }
 
-QImage MpvVideoRenderer::Render(QSize size) {
-    QImage& picture = PictureToDrawIn(size);
+QImage MpvVideoRenderer::Render(QSize size, XShmOutput* output) {
+    QImage& picture = PictureToDrawIn(size, output);
     if (picture.isNull())
         return {}; // no memory this time; the next frame tries again
     // bits() copies nothing: no one else holds this picture.
@@ -169,21 +217,41 @@ QImage MpvVideoRenderer::Render(QSize size) {
     }
     if (!alphaFilled_ && !RenderInto(context_, size, stride, pixels, kUndefinedAlphaFormat))
         return {};
-    if (!alphaFilled_ || !EdgesOpaque(picture))
+    // The X server takes no notice of the alpha byte.
+    if (!output && (!alphaFilled_ || !EdgesOpaque(picture)))
         MakeOpaque(picture);
     return picture;
 }
 
 // A picture is written again only when no one else holds it: not the one on show, nor one the
-// user-interface thread is still painting from or keeps (a capture).
-QImage& MpvVideoRenderer::PictureToDrawIn(QSize size) {
-    for (QImage& picture : pictures_)
-        if (picture.size() == size && picture.isDetached())
+// user-interface thread is still painting from or keeps (a capture), nor one the X server is
+// still reading.
+QImage& MpvVideoRenderer::PictureToDrawIn(QSize size, XShmOutput* output) {
+    if (picturesShared_ != (output != nullptr)) {
+        ForgetPictures(picturesShared_ ? output_.get() : nullptr);
+        picturesShared_ = output != nullptr;
+    }
+    for (QImage& picture : pictures_) {
+        if (picture.size() == size && picture.isDetached()) {
+            if (output)
+                output->WaitUntilRead(picture);
             return picture;
+        }
+    }
     QImage& oldest = pictures_[nextReplaced_];
     nextReplaced_ = (nextReplaced_ + 1) % pictures_.size();
-    oldest = NewPicture(size);
+    if (output && !oldest.isNull())
+        output->Retire(oldest);
+    oldest = output ? output->NewPicture(size) : NewPicture(size);
     return oldest;
+}
+
+void MpvVideoRenderer::ForgetPictures(XShmOutput* output) {
+    for (QImage& picture : pictures_) {
+        if (output && !picture.isNull())
+            output->Retire(picture);
+        picture = QImage();
+    }
 }
 
 void MpvVideoRenderer::TakeFrame() {

@@ -92,6 +92,9 @@ TfrmPlayWindow::TfrmPlayWindow(PlayerSession& session, PlayWindowHost& host,
         playerMissing_ = true;
     }
     if (ActMovie1) {
+        // Over a picture in a window of its own, the band must be a window too to be seen.
+        if (ActMovie1->testAttribute(Qt::WA_NativeWindow))
+            pnlChiText->setAttribute(Qt::WA_NativeWindow);
         ActMovie1->move(0, 0);
         ActMovie1->SetShowControls(false);
         ActMovie1->SetShowDisplay(false);
