@@ -113,6 +113,7 @@ void MpvVideoRenderer::Clear() {
     frame_ = QImage();
     size_ = QSize();
     drawn_ = 0;
+    presented_ = 0;
     ++generation_;
 }
 
@@ -197,7 +198,7 @@ void MpvVideoRenderer::Run() {
             if (!output) {
                 frameReady_.Post();
             } else if (windowShown_ && window == window_) {
-                ++presented_;
+                presented_ += offered ? 1 : 0; // a picture put again is not another one shown
                 StartupTrace("first-frame");
             }
         }

@@ -55,7 +55,7 @@ public:
     QImage Frame() const;
     // How many pictures were drawn since the film's size was set (frames libmpv offered).
     int64_t FramesDrawn() const;
-    // How many of them were put on the window given to PresentIn.
+    // How many of libmpv's frames were put on the window given to PresentIn while it showed.
     int64_t FramesPresented() const;
 
     // Black, with the frame centred in `target` at the largest size of its proportions.
