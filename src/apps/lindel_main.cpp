@@ -19,6 +19,10 @@ int main(int argc, char* argv[]) {
     tavora::ReportUnusableSettings(QCoreApplication::applicationName());
     // libmpv loads on its own thread while the console is built.
     tavora::StartLoadingMpv();
+    // The film named on the command line loads as soon as libmpv is there, while the console is
+    // built and shown.
+    if (command.word == lindel::Command::Word::OpenFile)
+        tavora::TActiveMovie::Preload(command.argument);
     // Several copies may run side by side.
     lindel::TfrmConsole console(command);
     if (!tavora::TActiveMovie::IsAvailable()) {
@@ -28,9 +32,6 @@ int main(int argc, char* argv[]) {
             "請重新安裝 MicroSoft Active Movie.");
         return 0;
     }
-    // The film named on the command line starts loading while the console is shown.
-    if (command.word == lindel::Command::Word::OpenFile)
-        tavora::TActiveMovie::Preload(command.argument);
     console.show();
     return app.exec();
 }

@@ -41,6 +41,9 @@ int main(int argc, char* argv[]) {
     StartLoadingMpv();
     ReadCommandLine(QCoreApplication::arguments().mid(1), QCoreApplication::applicationFilePath());
     PrepareStartup(QCoreApplication::applicationFilePath());
+    // The start-up film loads as soon as libmpv is there, while the windows are built; the play
+    // window takes it over.
+    PreloadStartupFilm();
 
     SubtitleSwitches switches;
     // Outlives the console, whose windows use it to the end.
@@ -57,8 +60,6 @@ int main(int argc, char* argv[]) {
         ShowPlayerMissing(nullptr);
         return 0;
     }
-    // The start-up film loads while the console is shown; its play window takes it over.
-    PreloadStartupFilm();
     // The console's caption is what the next start looks for; only the classroom holds it.
     std::unique_ptr<SingleInstance> instance;
     if (Startup.ConsoleCaption == ClassroomCaption) {

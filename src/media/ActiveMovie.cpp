@@ -5,6 +5,7 @@
 #include "media/MovieSizeRule.h"
 #include "media/MpvClient.h"
 #include "media/MpvFilterGraph.h"
+#include "media/MpvLibrary.h"
 #include "media/MpvProperties.h"
 #include "media/MpvVideoRenderer.h"
 #include "media/VolumeScale.h"
@@ -406,15 +407,25 @@ std::unique_ptr<TActiveMovie::Engine> TActiveMovie::TakeEngine(TActiveMovie* con
     return engine;
 }
 
+std::future<std::unique_ptr<TActiveMovie::Engine>>& TActiveMovie::PreloadingEngine() {
+    static std::future<std::unique_ptr<Engine>> preloading;
+    return preloading;
+}
+
 bool TActiveMovie::IsAvailable() {
-    if (SpareEngine())
+    std::unique_ptr<Engine>& spare = SpareEngine();
+    if (spare)
         return true;
-    try {
-        SpareEngine() = std::make_unique<Engine>(nullptr);
-    } catch (const std::runtime_error& error) {
-        // The players say only that playback is missing; the reason goes to the log.
-        qCWarning(lcMedia) << "no playback engine:" << error.what();
-        return false;
+    if (PreloadingEngine().valid())
+        spare = PreloadingEngine().get();
+    if (!spare) {
+        try {
+            spare = std::make_unique<Engine>(nullptr);
+        } catch (const std::runtime_error& error) {
+            // The players say only that playback is missing; the reason goes to the log.
+            qCWarning(lcMedia) << "no playback engine:" << error.what();
+            return false;
+        }
     }
     // Not taken by a control: it goes with the application, while Qt is still there.
     qAddPostRoutine([] { SpareEngine().reset(); });
@@ -422,20 +433,25 @@ bool TActiveMovie::IsAvailable() {
 }
 
 void TActiveMovie::Preload(const QString& fileName) {
-    std::unique_ptr<Engine>& spare = SpareEngine();
-    if (!spare || fileName.isEmpty())
+    if (fileName.isEmpty() || SpareEngine() || PreloadingEngine().valid())
         return;
-    try {
-        spare->Open(fileName);
-    } catch (const std::runtime_error& error) {
-        // The control that opens the file reports what is wrong with it.
-        qCDebug(lcMedia) << "not loaded ahead:" << fileName << error.what();
-        spare.reset();
-        return;
-    }
-    spare->fileName.clear();
-    spare->preloaded = fileName;
-    spare->held = true;
+    PreloadingEngine() = std::async(std::launch::async, [fileName]() -> std::unique_ptr<Engine> {
+        if (!MpvLoaded())
+            return nullptr; // IsAvailable reports it
+        try {
+            auto engine = std::make_unique<Engine>(nullptr);
+            // What libmpv reports waits in its queue until a control is given this file.
+            engine->held = true;
+            engine->Open(fileName);
+            engine->fileName.clear();
+            engine->preloaded = fileName;
+            return engine;
+        } catch (const std::runtime_error& error) {
+            // The control that opens the file reports what is wrong with it.
+            qCDebug(lcMedia) << "not loaded ahead:" << fileName << error.what();
+            return nullptr;
+        }
+    });
 }
 
 QString TActiveMovie::FileName() const {

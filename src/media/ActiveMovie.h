@@ -36,6 +36,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <future>
 #include <memory>
 
 namespace tavora {
@@ -83,10 +84,12 @@ public:
     // Whether a control can be created here (libmpv starts); the trial of the players' start-up.
     // The engine of the trial is kept for the next control made, which then starts at once.
     static bool IsAvailable();
-    // Starts loading a file (paused) in the engine IsAvailable kept, while the windows are still
-    // being built. The next control made takes that engine; when its first SetFileName names the
-    // same file it goes on from where the loading is, else it loads its file as usual. Nothing is
-    // shown or reported before then.
+    // Starts loading a file (paused) in an engine of its own as soon as libmpv is loaded (see
+    // StartLoadingMpv), on a thread of its own, while the windows are still being built.
+    // IsAvailable keeps that engine; the next control made takes it, and when its first
+    // SetFileName names the same file it goes on from where the loading is, else it loads its
+    // file as usual. Nothing is shown or reported before then. Called before IsAvailable, which
+    // waits for it; afterwards it does nothing.
     static void Preload(const QString& fileName);
 
     // Setting opens the file (empty closes it); OnOpenComplete or OnError follows.
@@ -167,6 +170,7 @@ protected:
 private:
     struct Engine;
     static std::unique_ptr<Engine>& SpareEngine();
+    static std::future<std::unique_ptr<Engine>>& PreloadingEngine();
     static std::unique_ptr<Engine> TakeEngine(TActiveMovie* control);
     std::unique_ptr<Engine> engine_;
 };

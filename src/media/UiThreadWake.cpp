@@ -1,10 +1,17 @@
 #include "media/UiThreadWake.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 namespace tavora {
 
-UiThreadWake::UiThreadWake(std::function<void()> onUiThread) : onUiThread_(std::move(onUiThread)) {}
+UiThreadWake::UiThreadWake(std::function<void()> onUiThread) : onUiThread_(std::move(onUiThread)) {
+    // Made on another thread (a film loaded ahead, see TActiveMovie::Preload), it still calls
+    // on the application's thread.
+    if (const QCoreApplication* application = QCoreApplication::instance();
+        application && thread() != application->thread())
+        moveToThread(application->thread());
+}
 
 void UiThreadWake::Post() {
     if (pending_.exchange(true))

@@ -7,8 +7,8 @@
 namespace tavora {
 
 // Turns a call from any thread (libmpv's wakeup and render-update callbacks) into one queued call
-// of a function on the thread that owns this object. Calls that arrive while one is still queued
-// are merged into it.
+// of a function on the application's (user-interface) thread. Calls that arrive while one is still
+// queued are merged into it.
 class UiThreadWake : public QObject {
     Q_OBJECT
 public:

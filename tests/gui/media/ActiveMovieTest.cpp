@@ -109,9 +109,9 @@ private slots:
         QFETCH(QString, given);
         QFETCH(double, duration);
         movie_.reset();
-        QVERIFY(TActiveMovie::IsAvailable());
         if (preload)
             TActiveMovie::Preload(Fixture("film.mpg"));
+        QVERIFY(TActiveMovie::IsAvailable());
         QTest::qWait(300); // the engine reads the file meanwhile
 
         movie_ = std::make_unique<TActiveMovie>();
