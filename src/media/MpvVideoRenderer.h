@@ -26,11 +26,12 @@ namespace tavora {
 // both for up to 200 ms.
 //
 // Threads: the public functions run on the user-interface thread. The render thread (Run) takes
-// and draws libmpv's frames; besides the members under `mutex_` it touches only `context_`
-// (created before it starts and freed after it ends) and libmpv's render calls. libmpv's render
-// update callback (Offered) runs on a thread of libmpv's and only takes the lock to raise
-// `offered_`. The picture goes to the user-interface thread under the lock, and frameReady_ posts
-// "a picture is ready" to it.
+// and draws libmpv's frames; besides the members under `mutex_` it touches only its own members,
+// `context_` (created before it starts and freed after it ends), libmpv's render calls and the
+// X output, which the user-interface thread hands it once under the lock and never touches
+// again. libmpv's render update callback (Offered) runs on a thread of libmpv's and only takes
+// the lock to raise `offered_`. The picture goes to the user-interface thread under the lock; when
+// the widgets paint it, frameReady_ posts "a picture is ready" to it.
 class MpvVideoRenderer {
 public:
     // `onFrame` runs on the creating (user-interface) thread after a new picture is ready.
