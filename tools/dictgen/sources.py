@@ -45,7 +45,7 @@ def read_cmudict(path):
             m = entry_re.match(line)
             if m:
                 word = re.sub(r"\(\d+\)$", "", m.group(1))
-                prons[word].append(m.group(2))
+                prons[word].append(m.group(2).split("#")[0].strip())  # "... # name, finnish"
     return prons
 
 

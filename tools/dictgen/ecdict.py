@@ -1,0 +1,87 @@
+"""ECDICT's English-Chinese translations: read, turned into Traditional Chinese as Taiwan writes it,
+and split into word classes and meanings."""
+
+import csv
+import re
+import subprocess
+import sys
+
+import chinese
+
+# ECDICT's class prefixes ("n. ", "vt. ", "vi.vt. ") -> the entries' labels; None drops the sense.
+_CLASSES = {
+    "n": "n.", "pl": "n.", "v": "v.", "vt": "v.", "vi": "v.", "a": "adj.", "adj": "adj.",
+    "adv": "adv.", "ad": "adv.", "prep": "prep.", "conj": "conj.", "pron": "pron.", "int": "int.",
+    "interj": "int.", "num": "num.", "art": "art.", "aux": "aux.", "abbr": None, "pref": None,
+    "suff": None, "comb": None,
+}
+_PREFIX_RE = re.compile(r"^\s*((?:[a-z]+\.)+)\s*")
+# Notes in brackets: a field ([医], [计]), a register, a region; removed with the text they hold.
+_NOTE_RE = re.compile(r"\[[^\]]*\]|【[^】]*】|\([^()]*\)|（[^（）]*）|<[^<>]*>|〈[^〈〉]*〉|《[^《》]*》")
+# A sense naming a person, place or film ("[人名] 黑爾斯", "(Tessler)人名", "尼默（人名）") is a name,
+# not a meaning; so is an unlabelled sense beside it ("伊洛納").
+_NAME_RE = re.compile(r"\[(?:人名|地名|電影)\]|[（(]人名[)）]|\)人名|姓氏")
+_WEB = "[網路]"  # senses found on the web ("[網路] 何觀樂；比利"), mostly names too
+_SEPARATORS_RE = re.compile(r"\s*[,，;；、。]\s*")
+_MAX_WORDS = 5  # Chinese words per sense, as for the other sources
+
+
+def read(path, words):
+    """The translation of each of the words ECDICT has (as it spells them, lower case)."""
+    wanted = set(words)
+    with open(path, encoding="utf-8", newline="") as f:
+        return {row["word"]: row["translation"] for row in csv.DictReader(f)
+                if row["word"] in wanted and row["translation"]}
+
+
+def to_taiwan(texts):
+    """Simplified Chinese texts (one line each) in Taiwan's Traditional forms, through OpenCC."""
+    if not texts:
+        return []
+    result = subprocess.run(["opencc", "-c", "s2twp.json"], input="\n".join(texts) + "\n",
+                            capture_output=True, text=True, check=True)
+    converted = result.stdout.split("\n")[: len(texts)]
+    if len(converted) != len(texts):
+        sys.exit("opencc gave back fewer lines than it was given")
+    return [t.translate(chinese.TAIWAN_FORMS) for t in converted]
+
+
+def senses(translation):
+    """[(label or "", [Chinese words])] of a translation in Traditional Chinese: its senses (ECDICT
+    separates them by a written "\\n") in its order, which puts the common ones first; "" where
+    no class is given. Names, abbreviations and affixes fall away, and so do notes, words with
+    Latin letters (went: "go的過去式") and words Big5 lacks."""
+    result = []
+    name = bool(_NAME_RE.search(translation))
+    for sense in translation.split("\\n"):
+        if _NAME_RE.search(sense) or sense.lstrip().startswith(_WEB):
+            continue
+        while _NOTE_RE.search(sense):  # notes may hold notes; one may stand before the class
+            sense = _NOTE_RE.sub("", sense)
+        prefix = _PREFIX_RE.match(sense)
+        if name and not prefix:
+            continue
+        label = ""
+        if prefix:
+            label = _CLASSES.get(prefix.group(1).split(".")[0], "")
+            if label is None:
+                continue
+            sense = sense[prefix.end():]
+        words = [w for w in _SEPARATORS_RE.split(sense.strip())
+                 if w and not re.search("[A-Za-z=]", w) and chinese.big5_ok(w)]
+        if words:
+            result.append((label, words))
+    return result
+
+
+def grouped(parsed, fallback, order):
+    """Senses by word class: an unlabelled sense belongs to the class before it, else to fallback;
+    classes in the given order (most used first), the others after in ECDICT's; at most 5 words
+    a class."""
+    by_label = {}
+    current = fallback
+    for label, words in parsed:
+        current = label or current
+        by_label.setdefault(current, []).extend(words)
+    labels = [l for l in order if l in by_label] + [l for l in by_label if l not in order]
+    return [(l, list(dict.fromkeys(by_label[l]))[:_MAX_WORDS]) for l in labels]
