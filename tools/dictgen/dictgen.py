@@ -127,7 +127,7 @@ class Builder:
         for base in (word[:-2], word[:-3] + "y", word[:-1] + "e", word[:-4] + "le", word[:-4]):
             sense = next((s for s in entries.get(base, []) if s[0] == "adj."), None)
             if sense:
-                first = re.split("[；，]", sense[2])[0]
+                first = re.split("[；，]", sense[2])[0].removesuffix("的")  # 近軸的: 近軸地
                 return [("adv.", self.transcription(word, "adv"), first + "地" + DERIVED.format(base))]
         return []
 

@@ -5,6 +5,7 @@ import csv
 import re
 import subprocess
 import sys
+import unicodedata
 
 import chinese
 
@@ -17,13 +18,23 @@ _CLASSES = {
 }
 _PREFIX_RE = re.compile(r"^\s*((?:[a-z]+\.)+)\s*")
 # Notes in brackets: a field ([医], [计]), a register, a region; removed with the text they hold.
-_NOTE_RE = re.compile(r"\[[^\]]*\]|【[^】]*】|\([^()]*\)|（[^（）]*）|<[^<>]*>|〈[^〈〉]*〉|《[^《》]*》")
+_NOTE_RE = re.compile(r"\[[^\]]*\]|【[^】]*】|\([^()]*\)|（[^（）]*）|<[^<>]*>|〈[^〈〉]*〉|〔[^〔〕]*〕|《[^《》]*》")
 # A sense naming a person, place or film ("[人名] 黑爾斯", "(Tessler)人名", "尼默（人名）") is a name,
 # not a meaning; so is an unlabelled sense beside it ("伊洛納").
 _NAME_RE = re.compile(r"\[(?:人名|地名|電影)\]|[（(]人名[)）]|\)人名|姓氏")
 _WEB = "[網路]"  # senses found on the web ("[網路] 何觀樂；比利"), mostly names too
-_SEPARATORS_RE = re.compile(r"\s*[,，;；、。]\s*")
+_SEPARATORS_RE = re.compile(r"\s*[,，;；、。:]\s*")
+_CHINESE_RE = re.compile("[\u4e00-\u9fff]")
 _MAX_WORDS = 5  # Chinese words per sense, as for the other sources
+
+
+def _plain_chinese(word):
+    """Chinese words Big5 holds, with no letters of other scripts (went: "go的過去式"; Greek and
+    Cyrillic, which the programs' Big5 lacks in part) or symbols; not a piece of a chemical name
+    cut at its commas ("1", "3-"), a guess ("須鼬？") or a full name ("丹尼爾·加里森")."""
+    return (_CHINESE_RE.search(word) and not re.search("[=？?·]", word) and chinese.big5_ok(word)
+            and all(_CHINESE_RE.match(c) for c in word
+                    if c.isalpha() or unicodedata.category(c) == "So"))
 
 
 def read(path, words):
@@ -49,8 +60,8 @@ def to_taiwan(texts):
 def senses(translation):
     """[(label or "", [Chinese words])] of a translation in Traditional Chinese: its senses (ECDICT
     separates them by a written "\\n") in its order, which puts the common ones first; "" where
-    no class is given. Names, abbreviations and affixes fall away, and so do notes, words with
-    Latin letters (went: "go的過去式") and words Big5 lacks."""
+    no class is given. Names, abbreviations and affixes fall away, and so do notes and words
+    that are not plain Chinese."""
     result = []
     name = bool(_NAME_RE.search(translation))
     for sense in translation.split("\\n"):
@@ -67,8 +78,9 @@ def senses(translation):
             if label is None:
                 continue
             sense = sense[prefix.end():]
-        words = [w for w in _SEPARATORS_RE.split(sense.strip())
-                 if w and not re.search("[A-Za-z=]", w) and chinese.big5_ok(w)]
+        sense = re.sub(r"\.+", "…", sense.strip())  # "在...之中"
+        words = [re.sub("[()（）〔〕]", "", w).strip("：") for w in _SEPARATORS_RE.split(sense)]
+        words = [w for w in words if _plain_chinese(w)]
         if words:
             result.append((label, words))
     return result
