@@ -213,10 +213,11 @@ class Builder:
         return entries
 
     def add_ecdict(self, film, entries):
-        """ECDICT's meanings for the WordNet lemmas and film words CC-CEDICT leaves unexplained.
-        Shorter words come first, so that an inflected film word reaches its base (teamsters:
-        teamster) instead of becoming a headword; a word that would hide the headword a form of another word
-        reaches now (mak: making, make) stays out."""
+        """ECDICT's meanings for the WordNet lemmas and film words CC-CEDICT leaves unexplained,
+        with CC-CEDICT's last resorts for a film word after them. Shorter words come first, so
+        that an inflected film word reaches its base (teamsters: teamster) instead of becoming a
+        headword; a word that would hide the headword a form of another word reaches now (mak:
+        making, make) stays out."""
         words = sorted({w for w in [*self.wordnet.pos, *film]
                         if WORD_RE.match(w) and not reached(w, entries, self.wordnet)},
                        key=lambda w: (len(w), w))
@@ -231,6 +232,8 @@ class Builder:
             order = [POS_LABEL[p] for p in self.wordnet.pos_weights(word)]
             fallback = order[0] if order else POS_LABEL[guess_pos(word)]
             senses = ecdict.grouped(ecdict.senses(translations[word]), fallback, order)
+            if senses and word in film:
+                senses = with_last_resorts(senses, self.senses_from_cedict(word, last_resort=True))
             if senses:
                 entries[word] = [(label, self.transcription(word, label), "；".join(meanings))
                                  for label, meanings in senses]
@@ -255,6 +258,19 @@ class Builder:
                     freq[base] += count
                     break
         return freq
+
+
+def with_last_resorts(senses, last_resorts):
+    """A word's own senses with the words CC-CEDICT's last resorts give it (decade: 年代) after
+    its first four words, in the sense of their class or else the first; rare characters alone
+    (unreal: 伋) are left out, since the word has a meaning of its own."""
+    result = dict(senses)
+    for label, words in last_resorts:
+        words = [w for w in words if len(w) > 1]
+        target = label if label in result else senses[0][0]
+        if words:
+            result[target] = list(dict.fromkeys(result[target][:4] + words))[:5]
+    return list(result.items())
 
 
 def first_meaning(senses, label, words=3):
