@@ -18,10 +18,14 @@ _CLASSES = {
 }
 _PREFIX_RE = re.compile(r"^\s*((?:[a-z]+\.)+)\s*")
 # Notes in brackets: a field ([医], [计]), a register, a region; removed with the text they hold.
-_NOTE_RE = re.compile(r"\[[^\]]*\]|【[^】]*】|\([^()]*\)|（[^（）]*）|<[^<>]*>|〈[^〈〉]*〉|〔[^〔〕]*〕|《[^《》]*》")
-# A sense naming a person, place or film ("[人名] 黑爾斯", "(Tessler)人名", "尼默（人名）") is a name,
-# not a meaning; so is an unlabelled sense beside it ("伊洛納").
-_NAME_RE = re.compile(r"\[(?:人名|地名|電影)\]|[（(]人名[)）]|\)人名|姓氏")
+_NOTE_RE = re.compile(r"\[[^\]]*\]|【[^】]*】|\([^()]*\)|（[^（）]*）|<[^<>]*>|〈[^〈〉]*〉|〔[^〔〕]*〕"
+                      r"|《[^《》]*》")
+# A sense naming a person, place, film or firm ("[人名] 黑爾斯", "(Tessler)人名；泰斯萊",
+# "克萊夫（男子名）", "（電影名）") is a name, not a meaning; so is an unlabelled sense beside it
+# ("伊洛納"). A list of names ("選舉人名單"), a proper noun ("人名名詞"), a former or a scientific
+# name ("舊名", "學名") are meanings.
+_NAME_RE = re.compile(r"\[(?:人名|地名|電影)\]|[（(](?![^（）()]*[舊學]名)[^（）()]{0,8}名[)）]"
+                      r"|人名(?:[；;,，0\s]|$)|姓氏")
 _WEB = "[網路]"  # senses found on the web ("[網路] 何觀樂；比利"), mostly names too
 _SEPARATORS_RE = re.compile(r"\s*[,，;；、。:]\s*")
 _CHINESE_RE = re.compile("[\u4e00-\u9fff]")
@@ -80,7 +84,7 @@ def senses(translation):
             sense = sense[prefix.end():]
         sense = re.sub(r"\.+", "…", sense.strip())  # "在...之中"
         words = [re.sub("[()（）〔〕]", "", w).strip("：") for w in _SEPARATORS_RE.split(sense)]
-        words = [w for w in words if _plain_chinese(w)]
+        words = [w for w in words if _plain_chinese(w) and not re.fullmatch("“.*”", w)]
         if words:
             result.append((label, words))
     return result
