@@ -50,14 +50,14 @@ def read(path, words):
 
 
 def to_taiwan(texts):
-    """Simplified Chinese texts (one line each) in Taiwan's Traditional forms, through OpenCC."""
-    if not texts:
-        return []
-    result = subprocess.run(["opencc", "-c", "s2twp.json"], input="\n".join(texts) + "\n",
-                            capture_output=True, text=True, check=True)
-    converted = result.stdout.split("\n")[: len(texts)]
+    """Simplified Chinese texts in Taiwan's Traditional forms, through OpenCC, one line a text (a
+    line break inside one is written "\\n", as ECDICT writes its own)."""
+    lines = "".join(t.replace("\n", "\\n") + "\n" for t in texts)
+    result = subprocess.run(["opencc", "-c", "s2twp.json"], input=lines, capture_output=True,
+                            text=True, check=True)
+    converted = result.stdout.split("\n")[:-1]  # each line ends with its break
     if len(converted) != len(texts):
-        sys.exit("opencc gave back fewer lines than it was given")
+        sys.exit("opencc did not give back one line for each text")
     return [t.translate(chinese.TAIWAN_FORMS) for t in converted]
 
 
