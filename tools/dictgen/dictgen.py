@@ -216,8 +216,9 @@ class Builder:
         """ECDICT's meanings for the WordNet lemmas and film words CC-CEDICT leaves unexplained,
         with CC-CEDICT's last resorts for a film word after them. Shorter words come first, so
         that an inflected film word reaches its base (teamsters: teamster) instead of becoming a
-        headword; a word that would hide the headword a form of another word reaches now (mak:
-        making, make) stays out."""
+        headword. Names WordNet knows (calgary) stay out unless films use them as common words,
+        and so does a word that would hide the headword a form of another word reaches now (mak:
+        making, make)."""
         words = sorted({w for w in [*self.wordnet.pos, *film]
                         if WORD_RE.match(w) and not reached(w, entries, self.wordnet)},
                        key=lambda w: (len(w), w))
@@ -227,6 +228,7 @@ class Builder:
         for word in words:
             lemma = word in self.wordnet.pos  # its own word even where its base has an entry
             if (word not in translations or not lemma and reached(word, entries, self.wordnet)
+                    or word not in film and self.wordnet.is_name(word)
                     or hides(word, entries, self.wordnet, self.spelling)):
                 continue
             order = [POS_LABEL[p] for p in self.wordnet.pos_weights(word)]

@@ -85,6 +85,8 @@ def senses(translation):
         sense = re.sub(r"\.+", "…", sense.strip())  # "在...之中"
         words = [re.sub("[()（）〔〕]", "", w).strip("：") for w in _SEPARATORS_RE.split(sense)]
         words = [w for w in words if _plain_chinese(w) and not re.fullmatch("“.*”", w)]
+        if words and not label and all(w.endswith("的") for w in words):
+            label = "adj."  # grandest: "莊嚴的；重大的", where no class is given
         if words:
             result.append((label, words))
     return result

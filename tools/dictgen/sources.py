@@ -124,6 +124,13 @@ class WordNet:
                       in self.links[synset] if symbol == "+" and source == number]
         return [(w, p) for w, p in dict.fromkeys(close) if w != lemma]
 
+    def is_name(self, lemma):
+        """Whether every sense of the lemma is a single person, place or thing (an instance in
+        WordNet's terms: galen, calgary), none a class of them (shiva, the mourning, is both)."""
+        synsets = self.synsets.get(lemma, {})
+        return bool(synsets) and set(synsets) == {"n"} and all(
+            any(link[0] == "@i" for link in self.links["n", offset]) for offset in synsets["n"])
+
     def pos_weights(self, lemma):
         """pos -> weight, most used first: tagged occurrences, then number of senses."""
         senses = self.pos.get(lemma, {})
