@@ -11,7 +11,7 @@ packages=(
   ffmpeg espeak-ng sox
   xvfb xauth x11-utils xdotool imagemagick mpv
   fonts-dejavu-core fonts-liberation2 fonts-noto-cjk python3-fonttools
-  wordnet-base wamerican poppler-utils
+  wordnet-base wamerican opencc poppler-utils
   desktop-file-utils appstream-util dpkg-dev file
   clang libclang-rt-14-dev clang-format
 )

@@ -162,7 +162,9 @@ bool TSearchEngine::WordExists(const std::string& word) {
 
 bool IsHeadword(const DictionaryLibrary& library, int32_t base, int32_t wordField,
                 const std::string& word) {
-    if (base < 0 || library.CDBCmd(base + cmdSeek, MakeSearchKey(word).c_str()) < 0)
+    // Only records of the word's own key can hold it: a seek that stops on a greater key needs no
+    // records read, which matters in a dictionary where most words start some longer headword.
+    if (base < 0 || library.CDBCmd(base + cmdSeek, MakeSearchKey(word).c_str()) != kSeekExact)
         return false;
     constexpr int kRecordsCompared = 4;
     for (int i = 0; i < kRecordsCompared; ++i) {

@@ -5,7 +5,7 @@ import re
 from collections import defaultdict
 
 # Hong Kong / old variant characters that Taiwan writes otherwise.
-_TAIWAN_FORMS = str.maketrans({
+TAIWAN_FORMS = str.maketrans({
     "裏": "裡", "綫": "線", "衞": "衛", "麪": "麵", "爲": "為", "僞": "偽", "峯": "峰", "啓": "啟",
     "敎": "教", "眞": "真", "鷄": "雞", "衆": "眾", "滙": "匯", "綉": "繡", "着": "著", "粧": "妝",
 })
@@ -100,7 +100,7 @@ class ChineseIndex:
         # A rare character alone is mostly a literary or dialect word: offered only for English
         # words nothing else explains (nickel: 鎳).
         rare = len(trad) == 1 and word_freq.get(simp, 0) < RARE_CHARACTER
-        trad = trad.translate(_TAIWAN_FORMS)
+        trad = trad.translate(TAIWAN_FORMS)
         if not big5_ok(trad):
             return
         text_all = " ".join(glosses).lower()

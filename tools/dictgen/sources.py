@@ -45,7 +45,7 @@ def read_cmudict(path):
             m = entry_re.match(line)
             if m:
                 word = re.sub(r"\(\d+\)$", "", m.group(1))
-                prons[word].append(m.group(2))
+                prons[word].append(m.group(2).split("#")[0].strip())  # "... # name, finnish"
     return prons
 
 
@@ -123,6 +123,13 @@ class WordNet:
             close += [(self.members[p, o][target - 1], p) for symbol, p, o, source, target
                       in self.links[synset] if symbol == "+" and source == number]
         return [(w, p) for w, p in dict.fromkeys(close) if w != lemma]
+
+    def is_name(self, lemma):
+        """Whether every sense of the lemma is a single person, place or thing (an instance in
+        WordNet's terms: galen, calgary), none a class of them (shiva, the mourning, is both)."""
+        synsets = self.synsets.get(lemma, {})
+        return bool(synsets) and set(synsets) == {"n"} and all(
+            any(link[0] == "@i" for link in self.links["n", offset]) for offset in synsets["n"])
 
     def pos_weights(self, lemma):
         """pos -> weight, most used first: tagged occurrences, then number of senses."""

@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(dictionary_.LastWord(), QByteArray("watch"));
     }
 
-    // Film words: an irregular form, a plural and words only a related headword explains, each
+    // Film words: an irregular form, a plural and words CC-CEDICT does not explain, each
     // with its transcription. With TAVORA_POPUP_PNG set, each is saved beside it as
     // <name>.<word>.png.
     void filmWordsShowTheirHeadwordsEntry() {

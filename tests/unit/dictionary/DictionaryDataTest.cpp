@@ -83,6 +83,22 @@ TEST_F(VezedTest, HoldsTwentyThousandWellFormedEntriesInKeyOrder) {
     EXPECT_EQ(headwords.size(), vezed->rows.size()) << "a headword is stored twice";
 }
 
+// No meaning keeps a source's notes: fields and registers in brackets ("[醫]", "〈植〉", "<美>"),
+// the separator of its senses, guesses, or a name for a meaning ("人名；德蘭").
+TEST_F(VezedTest, MeaningsCarryNoNotesOfTheirSources) {
+    const char* notes[] = {"[", "]", "〈", "【", "<", ">", "\\", "？"};
+    for (const std::vector<QByteArray>& row : vezed->rows) {
+        for (const Sense& sense : Senses(row[1])) {
+            const QString meaning = Big5ToUnicode(sense.meaning);
+            for (const char* note : notes)
+                EXPECT_FALSE(meaning.contains(QString::fromUtf8(note)))
+                    << row[0].toStdString() << " holds " << note;
+            EXPECT_FALSE(meaning.split(QStringLiteral("；")).contains(QStringLiteral("人名")))
+                << row[0].toStdString();
+        }
+    }
+}
+
 struct CommonWord {
     const char* word;
     const char* label;
@@ -103,6 +119,11 @@ TEST_F(VezedTest, CommonWordsHaveLabelTranscriptionAndTraditionalMeaning) {
         {"book", "n.", {"書", nullptr, nullptr}},
         {"eat", "v.", {"吃", nullptr, nullptr}},
         {"happy", "adj.", {"快樂", "幸福", "高興"}},
+        // film words only ECDICT explains, its Simplified Chinese made Traditional
+        {"fridge", "n.", {"冰箱", nullptr, nullptr}},
+        {"eastern", "adj.", {"東方", nullptr, nullptr}},
+        {"footage", "n.", {"鏡頭", nullptr, nullptr}},
+        {"payroll", "n.", {"工資", "薪資", nullptr}},
     };
     for (const CommonWord& w : words) {
         SCOPED_TRACE(w.word);

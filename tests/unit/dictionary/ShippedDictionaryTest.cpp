@@ -41,9 +41,11 @@ TEST_F(ShippedDictionaryTest, InflectedWordsReachTheirHeadwordAndItsEntry) {
         // possessives
         {"father's", "father", "父"},
         {"children's", "children", "孩"},
-        // film words that only a related headword explains
+        // film words CC-CEDICT does not explain, which ECDICT does
         {"madness", "madness", "瘋"},
         {"lab", "lab", "實驗"},
+        {"fridges", "fridge", "冰箱"},
+        {"Sanity", "sanity", "神智"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(FindAnyForm(*engine_, c.clicked)) << c.clicked;
