@@ -242,13 +242,16 @@ void TActiveMovie::Engine::PropertyChanged(const mpv_event_property& property) {
 
 void TActiveMovie::Engine::ShareFilmSize() {
     // The picture is put on the control's own X window, unless the full-screen view paints it.
-    const bool onWindow = control && control->testAttribute(Qt::WA_NativeWindow) &&
-                          control->isVisible() && !fullScreen;
+    const bool ownWindow = control && control->testAttribute(Qt::WA_NativeWindow);
+    const bool shown = control && control->isVisible();
+    const bool onWindow = ownWindow && shown && !fullScreen;
     const bool presented = renderer.PresentIn(onWindow ? uint32_t(control->winId()) : 0);
     // Then Qt leaves the window to the renderer, uncovered parts included (see paintEvent).
     if (control)
         control->setAttribute(Qt::WA_PaintOnScreen, presented);
-    if (!hasVideo || filmSize.isEmpty())
+    // Until its window shows, nothing is drawn: pictures at the film's size would be thrown away
+    // at the first show, their memory counted all the same.
+    if (!hasVideo || filmSize.isEmpty() || (ownWindow && !shown && !fullScreen))
         renderer.SetSize(QSize());
     else if (presented)
         renderer.SetSize(control->size() * control->devicePixelRatio());
