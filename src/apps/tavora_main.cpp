@@ -37,13 +37,13 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     ReportUnusableSettings(ApplicationTitle);
-    // libmpv loads on its own thread while the console is built.
-    StartLoadingMpv();
     ReadCommandLine(QCoreApplication::arguments().mid(1), QCoreApplication::applicationFilePath());
     PrepareStartup(QCoreApplication::applicationFilePath());
     // The start-up film loads as soon as libmpv is there, while the windows are built; the play
     // window takes it over.
     PreloadStartupFilm();
+    // libmpv loads on its own thread while the console is built.
+    StartLoadingMpv();
 
     SubtitleSwitches switches;
     // Outlives the console, whose windows use it to the end.

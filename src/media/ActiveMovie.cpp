@@ -419,8 +419,10 @@ bool TActiveMovie::IsAvailable() {
     std::unique_ptr<Engine>& spare = SpareEngine();
     if (spare)
         return true;
-    if (PreloadingEngine().valid())
+    if (PreloadingEngine().valid()) {
+        StartLoadingMpv(); // the film loaded ahead waits for it
         spare = PreloadingEngine().get();
+    }
     if (!spare) {
         try {
             spare = std::make_unique<Engine>(nullptr);
@@ -439,7 +441,7 @@ void TActiveMovie::Preload(const QString& fileName) {
     if (fileName.isEmpty() || SpareEngine() || PreloadingEngine().valid())
         return;
     PreloadingEngine() = std::async(std::launch::async, [fileName]() -> std::unique_ptr<Engine> {
-        if (!MpvLoaded())
+        if (!MpvLoadedOnceStarted())
             return nullptr; // IsAvailable reports it
         try {
             auto engine = std::make_unique<Engine>(nullptr);

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QImageReader>
+#include <condition_variable>
 #include <dlfcn.h>
 #include <future>
 #include <mpv/client.h>
@@ -72,9 +73,17 @@ Functions Load() {
 
 std::once_flag started;
 std::shared_future<Functions> loading;
+std::mutex beginning;
+std::condition_variable begun;
+bool loadingBegun = false;
 
 void BeginLoading() {
-    std::call_once(started, [] { loading = std::async(std::launch::async, Load).share(); });
+    std::call_once(started, [] {
+        loading = std::async(std::launch::async, Load).share();
+        const std::lock_guard lock(beginning);
+        loadingBegun = true;
+        begun.notify_all();
+    });
 }
 
 const Functions& Api() {
@@ -96,6 +105,14 @@ void StartLoadingMpv() {
 
 bool MpvLoaded() {
     return Api().mpv_create != nullptr;
+}
+
+bool MpvLoadedOnceStarted() {
+    {
+        std::unique_lock lock(beginning);
+        begun.wait(lock, [] { return loadingBegun; });
+    }
+    return MpvLoaded();
 }
 
 } // namespace tavora

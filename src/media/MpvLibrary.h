@@ -14,4 +14,9 @@ void StartLoadingMpv();
 // Waits for the load; false when libmpv cannot be loaded or lacks a function the programs use.
 bool MpvLoaded();
 
+// Waits until StartLoadingMpv has been called, then as MpvLoaded. For a thread started before the
+// load (see TActiveMovie::Preload): a thread started while it runs waits for it to end, because
+// the load holds the dynamic loader.
+bool MpvLoadedOnceStarted();
+
 } // namespace tavora
