@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -229,30 +230,37 @@ QImage MpvVideoRenderer::Render(QSize size, XShmOutput* output) {
 // still reading.
 QImage& MpvVideoRenderer::PictureToDrawIn(QSize size, XShmOutput* output) {
     if (picturesShared_ != (output != nullptr)) {
-        ForgetPictures(picturesShared_ ? output_.get() : nullptr);
+        for (QImage& picture : pictures_)
+            Forget(picture, picturesShared_ ? output_.get() : nullptr);
         picturesShared_ = output != nullptr;
     }
+    // Pictures of another size (the window was resized) are not drawn in again: kept, they would
+    // hold their memory to the end.
+    for (QImage& picture : pictures_)
+        if (picture.size() != size)
+            Forget(picture, output);
     for (QImage& picture : pictures_) {
-        if (picture.size() == size && picture.isDetached()) {
+        if (!picture.isNull() && picture.isDetached()) {
             if (output)
                 output->WaitUntilRead(picture);
             return picture;
         }
     }
-    QImage& oldest = pictures_[nextReplaced_];
-    nextReplaced_ = (nextReplaced_ + 1) % pictures_.size();
-    if (output && !oldest.isNull())
-        output->Retire(oldest);
-    oldest = output ? output->NewPicture(size) : NewPicture(size);
-    return oldest;
+    const auto empty = std::find_if(pictures_.begin(), pictures_.end(),
+                                    [](const QImage& picture) { return picture.isNull(); });
+    QImage& place = empty != pictures_.end() ? *empty : pictures_[nextReplaced_];
+    if (empty == pictures_.end()) {
+        nextReplaced_ = (nextReplaced_ + 1) % pictures_.size();
+        Forget(place, output);
+    }
+    place = output ? output->NewPicture(size) : NewPicture(size);
+    return place;
 }
 
-void MpvVideoRenderer::ForgetPictures(XShmOutput* output) {
-    for (QImage& picture : pictures_) {
-        if (output && !picture.isNull())
-            output->Retire(picture);
-        picture = QImage();
-    }
+void MpvVideoRenderer::Forget(QImage& picture, XShmOutput* output) {
+    if (output && !picture.isNull())
+        output->Retire(picture);
+    picture = QImage();
 }
 
 void MpvVideoRenderer::TakeFrame() {

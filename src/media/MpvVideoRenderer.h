@@ -67,7 +67,8 @@ private:
     void Run();
     QImage Render(QSize size, XShmOutput* output);
     QImage& PictureToDrawIn(QSize size, XShmOutput* output);
-    void ForgetPictures(XShmOutput* output);
+    // Lets go of a picture (the X server too, when it is one of `output`'s).
+    static void Forget(QImage& picture, XShmOutput* output);
     void TakeFrame();
 
     UiThreadWake frameReady_;
