@@ -201,6 +201,13 @@ read_our_frames() {
   [ -n "${frames:-}" ] || frames=- shown=- dropped=-
 }
 
+# Measures the playing program (CPU, then its peak memory) and closes it through the window.
+measure_and_close() { # <window id>
+  measure_cpu
+  rss=$(peak_rss_mib)
+  close_program "$1"
+}
+
 run_classroom() { # <film name> [plain]
   local key="key_$1"
   watch_window console exact "Tavora"
@@ -210,9 +217,7 @@ run_classroom() { # <film name> [plain]
   wait_window console "$start"
   wait_window film "$start"
   [ "${2:-}" = plain ] || study_features_on "$window_film"
-  measure_cpu
-  rss=$(peak_rss_mib)
-  close_program "$window_console"
+  measure_and_close "$window_console"
   read_our_frames
 }
 
@@ -222,9 +227,7 @@ run_lindel() { # <film name>
   local start=$EPOCHREALTIME
   start_ours Lindel f "${!film}"
   wait_window console "$start"
-  measure_cpu
-  rss=$(peak_rss_mib)
-  close_program "$window_console"
+  measure_and_close "$window_console"
   read_our_frames
 }
 
@@ -236,9 +239,7 @@ run_mpv() { # <film name>
     --script="$work/frames.lua" "${!film}" >"$work/program.log" 2>&1 &
   program_pid=$!
   wait_window film "$start"
-  measure_cpu
-  rss=$(peak_rss_mib)
-  close_program "$window_film"
+  measure_and_close "$window_film"
   read -r frames dropped < <(awk '/^frames / { f = $2; d = $3 + $4 } END { print f, d }' "$work/program.log")
   shown=$((frames - dropped))
 }

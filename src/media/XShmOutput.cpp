@@ -67,17 +67,16 @@ QImage XShmOutput::NewPicture(QSize size) {
     if (id < 0)
         return {};
     void* pixels = shmat(id, nullptr, 0);
-    const xcb_shm_seg_t segment = xcb_generate_id(connection_);
-    xcb_generic_error_t* error =
-        pixels == reinterpret_cast<void*>(-1)
-            ? nullptr
-            : xcb_request_check(connection_,
-                                xcb_shm_attach_checked(connection_, segment, uint32_t(id), 0));
-    // Marked for removal at once: it goes when both we and the server have let go of it, also
-    // when this program ends without letting go.
-    shmctl(id, IPC_RMID, nullptr);
-    if (pixels == reinterpret_cast<void*>(-1))
+    if (pixels == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
         return {};
+    }
+    const xcb_shm_seg_t segment = xcb_generate_id(connection_);
+    xcb_generic_error_t* error = xcb_request_check(
+        connection_, xcb_shm_attach_checked(connection_, segment, uint32_t(id), 0));
+    // Marked for removal once the server has it: it goes when both we and the server have let
+    // go of it, also when this program ends without letting go.
+    shmctl(id, IPC_RMID, nullptr);
     if (error) {
         std::free(error);
         shmdt(pixels);
