@@ -16,13 +16,13 @@ int main(int argc, char* argv[]) {
 
     tavora::TApplication app(argc, argv);
     QCoreApplication::setApplicationName("Lindel 1.2.2");
+    // libmpv loads on its own thread while the console is built.
+    tavora::StartLoadingMpv();
     tavora::ReportUnusableSettings(QCoreApplication::applicationName());
     // The film named on the command line loads as soon as libmpv is there, while the console is
     // built and shown.
     if (command.word == lindel::Command::Word::OpenFile)
         tavora::TActiveMovie::Preload(command.argument);
-    // libmpv loads on its own thread while the console is built.
-    tavora::StartLoadingMpv();
     // Several copies may run side by side.
     lindel::TfrmConsole console(command);
     if (!tavora::TActiveMovie::IsAvailable()) {

@@ -36,14 +36,14 @@ int main(int argc, char* argv[]) {
         ShowAlreadyRunning();
         return 0;
     }
+    // libmpv loads on its own thread while the console is built.
+    StartLoadingMpv();
     ReportUnusableSettings(ApplicationTitle);
     ReadCommandLine(QCoreApplication::arguments().mid(1), QCoreApplication::applicationFilePath());
     PrepareStartup(QCoreApplication::applicationFilePath());
     // The start-up film loads as soon as libmpv is there, while the windows are built; the play
     // window takes it over.
     PreloadStartupFilm();
-    // libmpv loads on its own thread while the console is built.
-    StartLoadingMpv();
 
     SubtitleSwitches switches;
     // Outlives the console, whose windows use it to the end.

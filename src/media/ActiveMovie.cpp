@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <algorithm>
+#include <future>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -419,10 +421,8 @@ bool TActiveMovie::IsAvailable() {
     std::unique_ptr<Engine>& spare = SpareEngine();
     if (spare)
         return true;
-    if (PreloadingEngine().valid()) {
-        StartLoadingMpv(); // the film loaded ahead waits for it
+    if (PreloadingEngine().valid())
         spare = PreloadingEngine().get();
-    }
     if (!spare) {
         try {
             spare = std::make_unique<Engine>(nullptr);
@@ -440,9 +440,13 @@ bool TActiveMovie::IsAvailable() {
 void TActiveMovie::Preload(const QString& fileName) {
     if (fileName.isEmpty() || SpareEngine() || PreloadingEngine().valid())
         return;
-    PreloadingEngine() = std::async(std::launch::async, [fileName]() -> std::unique_ptr<Engine> {
-        if (!MpvLoadedOnceStarted())
-            return nullptr; // IsAvailable reports it
+    auto made = std::make_shared<std::promise<std::unique_ptr<Engine>>>();
+    PreloadingEngine() = made->get_future();
+    AfterMpvLoad([made, fileName] {
+        if (!MpvLoaded()) {
+            made->set_value(nullptr); // IsAvailable reports it
+            return;
+        }
         try {
             auto engine = std::make_unique<Engine>(nullptr);
             // What libmpv reports waits in its queue until a control is given this file.
@@ -450,11 +454,11 @@ void TActiveMovie::Preload(const QString& fileName) {
             engine->Open(fileName);
             engine->fileName.clear();
             engine->preloaded = fileName;
-            return engine;
+            made->set_value(std::move(engine));
         } catch (const std::runtime_error& error) {
             // The control that opens the file reports what is wrong with it.
             qCDebug(lcMedia) << "not loaded ahead:" << fileName << error.what();
-            return nullptr;
+            made->set_value(nullptr);
         }
     });
 }

@@ -84,9 +84,9 @@ public:
     // Whether a control can be created here (libmpv starts); the trial of the players' start-up.
     // The engine of the trial is kept for the next control made, which then starts at once.
     static bool IsAvailable();
-    // Starts loading a file (paused) in an engine of its own as soon as libmpv is loaded, on a
-    // thread of its own, while the windows are still being built. Called before StartLoadingMpv,
-    // so that its thread does not wait for the load to start.
+    // Starts loading a file (paused) in an engine of its own as soon as libmpv is loaded, on the
+    // thread that loads it, while the windows are still being built. Called once the application
+    // object is there: the engine's calls go to its thread.
     // IsAvailable keeps that engine; the next control made takes it, and when its first
     // SetFileName names the same file it goes on from where the loading is, else it loads its
     // file as usual. Nothing is shown or reported before then. Called before IsAvailable, which

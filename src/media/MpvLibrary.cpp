@@ -4,13 +4,14 @@
 
 #include <QAccessible>
 #include <QImageReader>
-#include <condition_variable>
+#include <deque>
 #include <dlfcn.h>
 #include <future>
 #include <mpv/client.h>
 #include <mpv/render.h>
 #include <mpv/stream_cb.h>
 #include <mutex>
+#include <vector>
 
 namespace tavora {
 namespace {
@@ -71,24 +72,64 @@ Functions Load() {
     return complete ? found : Functions{};
 }
 
-std::once_flag started;
-std::shared_future<Functions> loading;
-std::mutex beginning;
-std::condition_variable begun;
-bool loadingBegun = false;
+// The thread that loads libmpv, then runs the work queued for after the load.
+class Loader {
+public:
+    void Start() {
+        std::call_once(started_,
+                       [this] { thread_ = std::async(std::launch::async, [this] { Run(); }); });
+    }
 
-void BeginLoading() {
-    std::call_once(started, [] {
-        loading = std::async(std::launch::async, Load).share();
-        const std::lock_guard lock(beginning);
-        loadingBegun = true;
-        begun.notify_all();
-    });
+    const Functions& Api() {
+        Start();
+        return functions_.get();
+    }
+
+    void After(std::function<void()> work) {
+        Start();
+        const std::lock_guard lock(mutex_);
+        if (!finished_)
+            queued_.push_back(std::move(work));
+        else
+            late_.push_back(std::async(std::launch::async, std::move(work)));
+    }
+
+private:
+    void Run() {
+        loaded_.set_value(Load());
+        for (;;) {
+            std::function<void()> work;
+            {
+                const std::lock_guard lock(mutex_);
+                if (queued_.empty()) {
+                    finished_ = true;
+                    return;
+                }
+                work = std::move(queued_.front());
+                queued_.pop_front();
+            }
+            work();
+        }
+    }
+
+    std::promise<Functions> loaded_;
+    std::shared_future<Functions> functions_ = loaded_.get_future().share();
+    std::mutex mutex_;
+    std::deque<std::function<void()>> queued_;
+    bool finished_ = false;               // the loading thread takes no more work
+    std::vector<std::future<void>> late_; // work that came after it, each on a thread of its own
+    std::once_flag started_;
+    // Last, so that it is waited for before the rest goes.
+    std::future<void> thread_;
+};
+
+Loader& TheLoader() {
+    static Loader loader;
+    return loader;
 }
 
 const Functions& Api() {
-    BeginLoading();
-    return loading.get();
+    return TheLoader().Api();
 }
 
 } // namespace
@@ -100,19 +141,15 @@ void StartLoadingMpv() {
     // built meanwhile need not wait for libmpv.
     QImageReader::supportedImageFormats();
     QAccessible::isActive();
-    BeginLoading();
+    TheLoader().Start();
 }
 
 bool MpvLoaded() {
     return Api().mpv_create != nullptr;
 }
 
-bool MpvLoadedOnceStarted() {
-    {
-        std::unique_lock lock(beginning);
-        begun.wait(lock, [] { return loadingBegun; });
-    }
-    return MpvLoaded();
+void AfterMpvLoad(std::function<void()> work) {
+    TheLoader().After(std::move(work));
 }
 
 } // namespace tavora
