@@ -17,7 +17,11 @@
 #     play window is up, hidden words are switched on (the play window's tool) and a click on a
 #     word of the English line opens the dictionary's pop-up, which stays up while the film plays;
 #   - Lindel, `Lindel f <film>`;
-#   - `mpv --no-config --vo=x11 --hwdec=no --ao=null` on the same file.
+#   - `mpv --no-config --vo=x11 --hwdec=no --ao=null` on the same file;
+#   - the same mpv showing English and Chinese lines as its first and secondary subtitles (the
+#     files the learner's film was made from; for the Video CD, lines of the same kind, a sentence
+#     every 2.5 s): what mpv costs for the job the classroom does. "/ mpv" is always to the plain
+#     mpv.
 # Ours run with TAVORA_AUDIO=null. After BENCH_SETTLE_SECONDS (default 1) it reads the CPU time
 # of the program and of the X server from /proc/<pid>/stat over BENCH_FILM_SECONDS (default 15)
 # of film, then the program's peak resident memory (VmHWM in /proc/<pid>/status), then closes it
@@ -113,8 +117,8 @@ make_film() { # <name> <width> <height>
   local key subtitles=$films_folder/playback-$1
   key=$(basename "$film")$(stat -c %s "$film")
   if [ ! -s "$subtitles.TCD" ]; then
-    write_subtitles 40 "$work/en.srt" "$work/zh.srt"
-    "$subtool" import --english "$work/en.srt" --chinese "$work/zh.srt" --out "$subtitles" >/dev/null
+    "$subtool" import --english "$cache/$1.en.srt" --chinese "$cache/$1.zh.srt" \
+      --out "$subtitles" >/dev/null
   fi
   printf '[HKEY_CURRENT_USER\\Software\\Tavora\\%s]\n"Title"="playback %s"\n"SubTitle"="%s"\n"FilmFile"="%s"\n\n' \
     "$key" "$name" "$subtitles.TCD" "$film" >>"$work/films.reg"
@@ -127,6 +131,7 @@ film_vcd=$disc/MPEGAV/AVSEQ01.DAT
 key_vcd=$(film_key_of "$demo_reg")
 [ -n "$key_vcd" ] || fail "no film key in $demo_reg"
 for name in $films; do
+  [ -s "$cache/$name.zh.srt" ] || write_subtitles 40 "$cache/$name.en.srt" "$cache/$name.zh.srt"
   case $name in
   vcd) ;;
   720p) make_film 720p 1280 720 ;;
@@ -231,12 +236,14 @@ run_lindel() { # <film name>
   read_our_frames
 }
 
-run_mpv() { # <film name>
-  local film="film_$1"
+run_mpv() { # <film name> [subtitles]
+  local film="film_$1" shown_lines=()
+  [ "${2:-}" = subtitles ] && shown_lines=(--sub-file="$cache/$1.en.srt" --sub-file="$cache/$1.zh.srt"
+    --sid=1 --secondary-sid=2)
   watch_window film exact "mpv benchmark"
   local start=$EPOCHREALTIME
   mpv --no-config --really-quiet --ao=null --vo=x11 --hwdec=no --title="mpv benchmark" \
-    --script="$work/frames.lua" "${!film}" >"$work/program.log" 2>&1 &
+    --script="$work/frames.lua" "${shown_lines[@]}" "${!film}" >"$work/program.log" 2>&1 &
   program_pid=$!
   wait_window film "$start"
   measure_and_close "$window_film"
@@ -244,16 +251,18 @@ run_mpv() { # <film name>
   shown=$((frames - dropped))
 }
 
+run_mpv-subtitles() { run_mpv "$1" subtitles; }
+
 # --- Rounds ---------------------------------------------------------------------------------------
 
 echo "Playback benchmark: films $films, $runs rounds, $film_seconds s of film per run; starts: $starts"
 echo "  $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 : >"$work/results"
-row() { printf '%-6s %-10s %4s %10s %10s %9s %7s %7s %8s\n' "$@"; }
+row() { printf '%-6s %-13s %4s %10s %10s %9s %7s %7s %8s\n' "$@"; }
 row film program run "CPU s/s" "X CPU s/s" "peak MiB" frames shown dropped
 for name in $films; do
   for ((run = 1; run <= runs; run++)); do
-    for program in classroom lindel mpv; do
+    for program in classroom lindel mpv mpv-subtitles; do
       "run_$program" "$name"
       row "$name" "$program" "$run" "$cpu_program" "$cpu_xserver" "$rss" "$frames" "$shown" "$dropped"
       echo "$name $program $cpu_program $cpu_xserver $rss $dropped" >>"$work/results"
@@ -281,12 +290,12 @@ summary() { # <film> <program> <column>
 }
 echo
 echo "Medians (lowest-highest), load average now $(cut -d' ' -f1-3 /proc/loadavg):"
-printf '%-6s %-10s %20s %8s %20s %8s %18s %8s\n' film program "CPU s/film s" "/ mpv" "X CPU s/film s" \
+printf '%-6s %-13s %20s %8s %20s %8s %18s %8s\n' film program "CPU s/film s" "/ mpv" "X CPU s/film s" \
   "/ mpv" "peak RSS MiB" "/ mpv"
 for name in $films $([ "$starts" -gt 0 ] && echo starts); do
-  for program in classroom lindel mpv; do
+  for program in classroom lindel mpv mpv-subtitles; do
     [ -n "$(column "$name" "$program" 3)" ] || continue
-    printf '%-6s %-10s %20s %8s %20s %8s %18s %8s\n' "$name" "$program" \
+    printf '%-6s %-13s %20s %8s %20s %8s %18s %8s\n' "$name" "$program" \
       "$(summary "$name" "$program" 3)" \
       "$(ratio "$(column "$name" "$program" 3 | median)" "$(column "$name" mpv 3 | median)")" \
       "$(summary "$name" "$program" 4)" \
@@ -294,4 +303,13 @@ for name in $films $([ "$starts" -gt 0 ] && echo starts); do
       "$(summary "$name" "$program" 5)" \
       "$(ratio "$(column "$name" "$program" 5 | median)" "$(column "$name" mpv 5 | median)")"
   done
+done
+
+echo
+echo "The classroom against mpv showing the same English and Chinese lines (CPU, peak RSS):"
+for name in $films; do
+  [ -n "$(column "$name" mpv-subtitles 3)" ] || continue
+  printf '%-6s %8s %8s\n' "$name" \
+    "$(ratio "$(column "$name" classroom 3 | median)" "$(column "$name" mpv-subtitles 3 | median)")" \
+    "$(ratio "$(column "$name" classroom 5 | median)" "$(column "$name" mpv-subtitles 5 | median)")"
 done
