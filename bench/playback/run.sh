@@ -22,6 +22,9 @@
 #     files the learner's film was made from; for the Video CD, lines of the same kind, a sentence
 #     every 2.5 s): what mpv costs for the job the classroom does. "/ mpv" is always to the plain
 #     mpv.
+# BENCH_PROGRAMS (default "classroom lindel mpv mpv-subtitles") chooses among these and
+# "embedded": bench_embedded_mpv, libmpv's own x11 output drawing into a Qt window (mpv's "wid"),
+# the way the playback control could show a film without its render thread.
 # Ours run with TAVORA_AUDIO=null. After BENCH_SETTLE_SECONDS (default 1) it reads the CPU time
 # of the program and of the X server from /proc/<pid>/stat over BENCH_FILM_SECONDS (default 15)
 # of film, then the program's peak resident memory (VmHWM in /proc/<pid>/status), then closes it
@@ -41,6 +44,7 @@ build=$(realpath -m "${TAVORA_BUILD_DIR:-$root/build}")
 runs=${BENCH_RUNS:-3}
 starts=${BENCH_STARTS:-10}
 films=${BENCH_FILMS:-vcd 720p 1080p}
+programs=${BENCH_PROGRAMS:-classroom lindel mpv mpv-subtitles}
 film_seconds=${BENCH_FILM_SECONDS:-15}
 settle_seconds=${BENCH_SETTLE_SECONDS:-1}
 window_timeout=60
@@ -55,6 +59,7 @@ program_dir=$build/program
 tavora_reg=$build/tools/tavora-reg
 subtool=$build/tools/subtool
 xwindow=$build/bench/classroom/bench_xwindow
+embedded=$build/bench/playback/bench_embedded_mpv
 demo_reg=$build/demo.reg
 disc=$build/disc
 for f in "$program_dir/Tavora" "$program_dir/Lindel" "$tavora_reg" "$subtool" "$xwindow" \
@@ -253,16 +258,28 @@ run_mpv() { # <film name> [subtitles]
 
 run_mpv-subtitles() { run_mpv "$1" subtitles; }
 
+run_embedded() { # <film name>
+  local film="film_$1"
+  [ -x "$embedded" ] || fail "$embedded was not built"
+  watch_window film exact "embedded mpv"
+  local start=$EPOCHREALTIME
+  "$embedded" "${!film}" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  wait_window film "$start"
+  measure_and_close "$window_film"
+  frames=- shown=- dropped=-
+}
+
 # --- Rounds ---------------------------------------------------------------------------------------
 
-echo "Playback benchmark: films $films, $runs rounds, $film_seconds s of film per run; starts: $starts"
+echo "Playback benchmark: films $films, programs $programs, $runs rounds, $film_seconds s of film per run; starts: $starts"
 echo "  $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 : >"$work/results"
 row() { printf '%-6s %-13s %4s %10s %10s %9s %7s %7s %8s\n' "$@"; }
 row film program run "CPU s/s" "X CPU s/s" "peak MiB" frames shown dropped
 for name in $films; do
   for ((run = 1; run <= runs; run++)); do
-    for program in classroom lindel mpv mpv-subtitles; do
+    for program in $programs; do
       "run_$program" "$name"
       row "$name" "$program" "$run" "$cpu_program" "$cpu_xserver" "$rss" "$frames" "$shown" "$dropped"
       echo "$name $program $cpu_program $cpu_xserver $rss $dropped" >>"$work/results"
@@ -293,7 +310,7 @@ echo "Medians (lowest-highest), load average now $(cut -d' ' -f1-3 /proc/loadavg
 printf '%-6s %-13s %20s %8s %20s %8s %18s %8s\n' film program "CPU s/film s" "/ mpv" "X CPU s/film s" \
   "/ mpv" "peak RSS MiB" "/ mpv"
 for name in $films $([ "$starts" -gt 0 ] && echo starts); do
-  for program in classroom lindel mpv mpv-subtitles; do
+  for program in $programs; do
     [ -n "$(column "$name" "$program" 3)" ] || continue
     printf '%-6s %-13s %20s %8s %20s %8s %18s %8s\n' "$name" "$program" \
       "$(summary "$name" "$program" 3)" \
@@ -305,11 +322,12 @@ for name in $films $([ "$starts" -gt 0 ] && echo starts); do
   done
 done
 
-echo
-echo "The classroom against mpv showing the same English and Chinese lines (CPU, peak RSS):"
-for name in $films; do
-  [ -n "$(column "$name" mpv-subtitles 3)" ] || continue
-  printf '%-6s %8s %8s\n' "$name" \
-    "$(ratio "$(column "$name" classroom 3 | median)" "$(column "$name" mpv-subtitles 3 | median)")" \
-    "$(ratio "$(column "$name" classroom 5 | median)" "$(column "$name" mpv-subtitles 5 | median)")"
-done
+if [[ " $programs " == *" classroom "*" mpv-subtitles "* ]]; then
+  echo
+  echo "The classroom against mpv showing the same English and Chinese lines (CPU, peak RSS):"
+  for name in $films; do
+    printf '%-6s %8s %8s\n' "$name" \
+      "$(ratio "$(column "$name" classroom 3 | median)" "$(column "$name" mpv-subtitles 3 | median)")" \
+      "$(ratio "$(column "$name" classroom 5 | median)" "$(column "$name" mpv-subtitles 5 | median)")"
+  done
+fi
