@@ -1,8 +1,10 @@
 // For the playback benchmark: libmpv's own x11 output drawing into a window of a Qt program
 // (mpv's "wid" option), which is how the playback control could show a film without a render
 // thread of its own. Plays the film named on the command line in a window captioned
-// "embedded mpv", sized to the film's picture; closing the window ends the program.
+// "embedded mpv", sized to the film's picture; closing the window ends the program. A line given
+// after the film is shown in a second window, to see what drawing a text (Chinese, say) adds.
 #include <QApplication>
+#include <QLabel>
 #include <QMetaObject>
 #include <QWidget>
 #include <cstdio>
@@ -34,10 +36,13 @@ void ReadEvents(mpv_handle* player, QWidget& window) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_embedded_mpv <film>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: bench_embedded_mpv <film> [line]\n");
         return 2;
     }
+    QLabel line(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+    if (argc == 3)
+        line.show();
     QWidget window;
     window.setWindowTitle("embedded mpv");
     window.setAttribute(Qt::WA_NativeWindow);
