@@ -18,17 +18,17 @@ struct Shown {
 };
 
 // Sizes the window to the picture once libmpv knows it.
-void ReadEvents(mpv_handle* player, QWidget& window) {
-    while (mpv_event* event = mpv_wait_event(player, 0)) {
+void ReadEvents(const Shown& shown) {
+    while (mpv_event* event = mpv_wait_event(shown.player, 0)) {
         if (event->event_id == MPV_EVENT_NONE)
             return;
         if (event->event_id != MPV_EVENT_VIDEO_RECONFIG)
             continue;
         int64_t width = 0;
         int64_t height = 0;
-        if (mpv_get_property(player, "dwidth", MPV_FORMAT_INT64, &width) >= 0 &&
-            mpv_get_property(player, "dheight", MPV_FORMAT_INT64, &height) >= 0)
-            window.resize(int(width), int(height));
+        if (mpv_get_property(shown.player, "dwidth", MPV_FORMAT_INT64, &width) >= 0 &&
+            mpv_get_property(shown.player, "dheight", MPV_FORMAT_INT64, &height) >= 0)
+            shown.window->resize(int(width), int(height));
     }
 }
 
@@ -41,6 +41,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QLabel line(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+    line.setAttribute(Qt::WA_QuitOnClose, false); // closing the film's window ends the program
     if (argc == 3)
         line.show();
     QWidget window;
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
         mpv_set_option_string(player, name, value);
     if (mpv_initialize(player) < 0) {
         std::fprintf(stderr, "libmpv cannot start\n");
+        mpv_terminate_destroy(player);
         return 1;
     }
     // libmpv calls from its own threads; the events are read on the interface thread.
@@ -73,8 +75,7 @@ int main(int argc, char* argv[]) {
         [](void* data) {
             auto* target = static_cast<Shown*>(data);
             QMetaObject::invokeMethod(
-                target->window, [target] { ReadEvents(target->player, *target->window); },
-                Qt::QueuedConnection);
+                target->window, [target] { ReadEvents(*target); }, Qt::QueuedConnection);
         },
         &shown);
     const char* load[] = {"loadfile", argv[1], nullptr};

@@ -66,6 +66,7 @@ for f in "$program_dir/Tavora" "$program_dir/Lindel" "$tavora_reg" "$subtool" "$
   "$demo_reg" "$disc/MPEGAV/AVSEQ01.DAT"; do
   [ -e "$f" ] || fail "$f was not built"
 done
+[[ " $programs " != *" embedded "* ]] || [ -x "$embedded" ] || fail "$embedded was not built"
 
 work=$(mktemp -d)
 program_log=$work/program.log
@@ -260,7 +261,6 @@ run_mpv-subtitles() { run_mpv "$1" subtitles; }
 
 run_embedded() { # <film name>
   local film="film_$1"
-  [ -x "$embedded" ] || fail "$embedded was not built"
   watch_window film exact "embedded mpv"
   local start=$EPOCHREALTIME
   "$embedded" "${!film}" >"$work/program.log" 2>&1 &

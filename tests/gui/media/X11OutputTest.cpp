@@ -98,12 +98,19 @@ private slots:
         const uint32_t window = client.NewWindow(32, 32);
         const std::unique_ptr<XShmOutput> output = XShmOutput::Connect();
         QVERIFY(output);
-        const QImage picture = output->NewPicture(QSize(32, 32));
+        QImage picture = output->NewPicture(QSize(32, 32));
+        picture.fill(QColor(20, 120, 220));
         client.Destroy(window);
         output->Put(picture, window);
         output->WaitUntilRead(picture); // returns: the failed put reports an error, not completion
         output->Put(picture, window);
         output->WaitUntilRead(picture);
+
+        // And the output goes on putting pictures after the error.
+        const uint32_t living = client.NewWindow(32, 32);
+        output->Put(picture, living);
+        output->WaitUntilRead(picture);
+        QCOMPARE(client.Pixel(living, 16, 16), 0x1478DCu);
     }
 
     // The control puts the film on its own window; covered and uncovered while paused, the
